@@ -1,0 +1,16 @@
+# PCRE 8.x, the one library dependency. Natively it is Debian's libpcre3-dev; for the Windows
+# targets it is a static build that tools/setup.sh makes from Debian's pcre3 source package.
+add_library(qls_pcre INTERFACE)
+if(QLS_PCRE_ROOT)
+  if(NOT EXISTS "${QLS_PCRE_ROOT}/lib/libpcre.a")
+    message(FATAL_ERROR "No PCRE build under ${QLS_PCRE_ROOT}: run tools/setup.sh")
+  endif()
+  target_include_directories(qls_pcre INTERFACE "${QLS_PCRE_ROOT}/include")
+  target_link_libraries(qls_pcre INTERFACE "${QLS_PCRE_ROOT}/lib/libpcre.a")
+  target_compile_definitions(qls_pcre INTERFACE PCRE_STATIC)
+else()
+  find_path(QLS_PCRE_INCLUDE pcre.h REQUIRED)
+  find_library(QLS_PCRE_LIBRARY pcre REQUIRED)
+  target_include_directories(qls_pcre INTERFACE "${QLS_PCRE_INCLUDE}")
+  target_link_libraries(qls_pcre INTERFACE "${QLS_PCRE_LIBRARY}")
+endif()

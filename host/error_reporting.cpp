@@ -1,0 +1,143 @@
+// The error and warning dialogs, their standard-output form, and what follows each kind.
+#include "host/error_reporting.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "host/lifecycle.h"
+#include "host/line_listing.h"
+#include "loader/script_model.h"
+#include "platform/platform.h"
+
+bool g_main_window_allowed = false;
+
+namespace {
+
+// The dialog text is capped, like every fixed buffer the dialogs were designed around.
+constexpr size_t MaxDialogText = 8192;
+
+void AppendFormat(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void AppendFormat(std::string& out, const char* format, ...) {
+    char buffer[MaxDialogText];
+    va_list arguments;
+    va_start(arguments, format);
+    int length = vsnprintf(buffer, sizeof buffer, format, arguments);
+    va_end(arguments);
+    if (length > 0)
+        out.append(buffer, static_cast<size_t>(length) < sizeof buffer ? static_cast<size_t>(length) : sizeof buffer - 1);
+}
+
+const char* FileNameOfIndex(int file_index) {
+    if (file_index >= 0 && file_index < g_script.file_count && g_script.file_names[file_index])
+        return g_script.file_names[file_index];
+    return g_script.file_spec;
+}
+
+// " in #include file "%s"" for a line read from an included file; nothing for the main file.
+std::string IncludeFilePart(int file_index) {
+    if (file_index <= 0)
+        return {};
+    std::string part;
+    AppendFormat(part, " in #include file \"%s\"", FileNameOfIndex(file_index));
+    return part;
+}
+
+void WriteErrorToStandardOutput(int file_index, uint32_t line_number, const char* message, const char* extra) {
+    std::string out;
+    AppendFormat(out, "%s (%d) : ==> %s\n", FileNameOfIndex(file_index), static_cast<int>(line_number), message);
+    if (*extra)
+        AppendFormat(out, "     Specifically: %s\n", extra);
+    platform::WriteStandardOutput(out);
+}
+
+const char* ClosingSentence() {
+    return g_script.restart_flag ? "The script was not reloaded; the old version will remain in effect."
+                                 : "The program will exit.";
+}
+
+// The failing line, and with the main window allowed up to seven lines on either side.
+void AppendListing(std::string& text, Line* line) {
+    text += "\tLine#\n";
+    int context = g_main_window_allowed ? 7 : 0;
+    Line* first = line;
+    for (int i = 0; i < context && first->previous_line; ++i)
+        first = first->previous_line;
+    Line* last = line;
+    for (int i = 0; i < context && last->next_line; ++i)
+        last = last->next_line;
+    for (Line* listed = first;; listed = listed->next_line) {
+        text += listed == line ? "--->\t" : "\t";
+        text += FormatLogLine(listed, WithCarriageReturn::No);
+        if (listed == last)
+            break;
+    }
+}
+
+}  // namespace
+
+ResultCode ReportError(Line* line, const char* message, ResultCode kind, const char* extra) {
+    if (!message)
+        message = "";
+    if (!extra)
+        extra = "";
+    if (!line)
+        return ReportLoadError(message, extra);
+
+    // Thrown inside a Try instead of shown: the exception machinery arrives with the threads.
+
+    if (g_script.error_to_stdout && !g_script.ready_to_execute && kind != Ok) {
+        WriteErrorToStandardOutput(line->file_index, line->line_number, message, extra);
+        return kind;
+    }
+
+    std::string include_part = IncludeFilePart(line->file_index);
+    std::string text;
+    AppendFormat(text, "%s%s:%s %-1.500s\n\n", kind == Ok ? "Warning" : "Error", include_part.c_str(),
+                 include_part.empty() ? "" : "\n    ", message);
+    if (*extra)
+        AppendFormat(text, "Specifically: %-1.100s%s\n\n", extra, strlen(extra) > 100 ? "..." : "");
+    AppendListing(text, line);
+    if (kind == Fail && !g_script.ready_to_execute)
+        AppendFormat(text, "\n%s", ClosingSentence());
+    else if (kind == ThreadExit)
+        text += "\nContinue running the script?";
+    if (text.size() > MaxDialogText - 1)
+        text.resize(MaxDialogText - 1);
+
+    g_script.current_line = line;
+    int answer = platform::ShowMessageBox(text.c_str(), g_script.file_name,
+                                          kind == ThreadExit ? platform::MessageBoxYesNo : platform::MessageBoxOk);
+    if (answer == platform::AnswerNo) {
+        if (g_script.ready_to_execute)
+            ExitApp(ExitError, nullptr, 2);
+        return Fatal;
+    }
+    return kind;
+}
+
+ResultCode ReportLoadError(const char* message, const char* extra) {
+    if (g_script.current_line)
+        return ReportError(g_script.current_line, message, Fail, extra);
+    if (!message)
+        message = "Unk";
+    if (!extra)
+        extra = "";
+
+    if (g_script.error_to_stdout && !g_script.ready_to_execute) {
+        WriteErrorToStandardOutput(g_script.current_file_index, g_script.current_line_number, message, extra);
+        return Fail;
+    }
+
+    std::string text;
+    AppendFormat(text, "Error at line %u", g_script.current_line_number);
+    text += IncludeFilePart(g_script.current_file_index);
+    text += ".\n\n";
+    if (*extra)
+        AppendFormat(text, "Line Text: %-1.100s%s\nError: ", extra, strlen(extra) > 100 ? "..." : "");
+    AppendFormat(text, "%s\n\n%s", message, ClosingSentence());
+    platform::ShowMessageBox(text.c_str(), g_script.file_name,
+                             platform::MessageBoxOk | platform::MessageBoxSetForeground);
+    return Fail;
+}

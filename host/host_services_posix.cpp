@@ -1,0 +1,24 @@
+// The native host's part in ending the process: there is no main window, no hook and no
+// registered hotkey to release, so an exit is the run-time's normal exit.
+#include "host/host_services.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "loader/script_model.h"
+#include "platform/platform.h"
+
+void DestroyMainWindowByProgram() {}
+
+void FinalExit(int exit_code) { exit(exit_code); }
+
+void ShowCriticalError(const char* message) {
+    std::string text = "Critical Error: ";
+    text += message;
+    text += "\n\nThe program will exit.";
+    platform::ShowMessageBox(text.c_str(), g_script.file_spec, platform::MessageBoxOk | platform::MessageBoxSetForeground);
+}
+
+// Natively the engine runs a script file, not an executable carrying one, so there is no
+// copy of itself to start.
+bool TryStartProgram(const char*, const char*, const char*) { return false; }

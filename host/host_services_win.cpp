@@ -1,0 +1,43 @@
+// The Win32 host's part in ending the process and starting a new copy of it.
+#include "host/host_services.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "host/main_window_win.h"
+#include "loader/script_model.h"
+
+void FinalExit(int exit_code) {
+    PostQuitMessage(exit_code);
+    // The keyboard and mouse hooks and the registered hotkeys are removed here once they exist;
+    // the system would remove them with the process anyway, but not before other programs
+    // have felt a dead hook's time-out.
+    exit(exit_code);  // the run-time's normal exit: static destructors (the Script teardown) run
+}
+
+void ShowCriticalError(const char* message) {
+    std::string text = "Critical Error: ";
+    text += message;
+    text += "\n\nThe program will exit.";
+    MessageBoxA(g_main_window, text.c_str(), g_script.file_spec, MB_OK | MB_SETFOREGROUND);
+}
+
+bool TryStartProgram(const char* quoted_path, const char* parameters, const char* directory) {
+    std::string command_line = quoted_path;
+    if (parameters && *parameters) {
+        command_line += ' ';
+        command_line += parameters;
+    }
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        directory && *directory ? directory : nullptr, &startup, &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+}

@@ -1,0 +1,33 @@
+// Name comparisons of the language: names of commands, variables, labels, keys and directives
+// match ignoring case, with only the ASCII letters folded (never the code page's own letters).
+#pragma once
+
+#include <cstddef>
+
+inline char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
+inline char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c; }
+
+// <0, 0 or >0 like strcmp, comparing folded bytes as unsigned.
+inline int AsciiCompareIgnoringCase(const char* left, const char* right) {
+    for (;; ++left, ++right) {
+        unsigned char a = static_cast<unsigned char>(AsciiLower(*left));
+        unsigned char b = static_cast<unsigned char>(AsciiLower(*right));
+        if (a != b || a == 0)
+            return a - b;
+    }
+}
+
+inline bool AsciiEqualIgnoringCase(const char* left, const char* right) {
+    return AsciiCompareIgnoringCase(left, right) == 0;
+}
+
+// True when `text` ends with `suffix`, ignoring ASCII case.
+inline bool AsciiEndsWithIgnoringCase(const char* text, size_t text_length, const char* suffix, size_t suffix_length) {
+    if (text_length < suffix_length)
+        return false;
+    const char* tail = text + (text_length - suffix_length);
+    for (size_t i = 0; i < suffix_length; ++i)
+        if (AsciiLower(tail[i]) != AsciiLower(suffix[i]))
+            return false;
+    return true;
+}

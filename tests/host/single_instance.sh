@@ -1,0 +1,67 @@
+#!/bin/bash
+# The single-instance rule between two copies of one resident script: Force replaces the older
+# copy, Ignore keeps it, Off runs both, the prompt asks, and /restart replaces it under any mode.
+source "$(dirname "${BASH_SOURCE[0]}")/../tools/test_lib.sh"
+
+runtime=$build_dir/bin/QuillstoneRuntime.exe
+probe=$build_dir/tests/host/window_probe.exe
+
+probe() { "$QLS_WINE" "$probe" "$@" </dev/null; }
+
+# One row per case: directive line | arguments of the second copy | answers for its dialogs |
+# how many copies must be left running | exit code of the second copy (or "running").
+run_case() {
+    local directive="$1" second_arguments="$2" answers="$3" expected_left="$4" expected_second="$5"
+    local row="$directive $second_arguments"
+    printf '#Persistent\n%s\n' "$directive" >script.qls
+    rm -f copy.exe
+    wine_run "$qlspack_exe" "$(qls_winpath "$runtime")" script.qls copy.exe || { expect "$row" "packed" 0 1; return; }
+    local title
+    title=$(qls_winpath "$work/copy.exe")
+
+    "$QLS_WINE" "$qlswatch_exe" --dialogs --timeout 60 "$(qls_winpath copy.exe)" </dev/null >/dev/null 2>first.err &
+    local first=$!
+    probe wait Quillstone "$title" 20000
+    expect "$row" "first copy started" 0 $?
+
+    local answer_options=()
+    if [ -n "$answers" ]; then
+        printf '%s\n' "$answers" >answers.txt
+        answer_options=(--answers "$(qls_winpath answers.txt)")
+    fi
+    # shellcheck disable=SC2086
+    "$QLS_WINE" "$qlswatch_exe" "${answer_options[@]}" --dialogs --timeout 60 "$(qls_winpath copy.exe)" \
+        $second_arguments </dev/null >/dev/null 2>second.err &
+    local second=$!
+
+    if [ "$expected_second" = running ]; then
+        # The older copy must be gone (replaced) or still there (kept) once the new one is up.
+        probe wait Quillstone "$title" 20000
+        sleep 1
+    else
+        wait "$second"
+        expect "$row" "second copy's exit code" "$expected_second" $?
+    fi
+    local left
+    left=$(probe count Quillstone "$title" | tr -d '\r')
+    expect "$row" "copies left running" "$expected_left" "$left"
+
+    probe close Quillstone "$title" >/dev/null
+    wait "$first"
+    local first_code=$?
+    expect "$row" "first copy's exit code" 0 "$first_code"
+    wait "$second" 2>/dev/null
+    cat second.err >>dialogs.log
+}
+
+run_case "#SingleInstance Force" "" "" 1 running
+run_case "#SingleInstance Ignore" "" "" 1 0
+run_case "#SingleInstance Off" "" "" 2 running
+run_case "#SingleInstance Ignore" "/restart" "" 1 running
+run_case "#SingleInstance" "" "copy.exe | No" 1 0
+run_case "#SingleInstance" "" "copy.exe | Yes" 1 running
+
+prompt="DIALOG copy.exe | An older instance of this script is already running.  Replace it with this instance?\\nNote: To avoid this message, see #SingleInstance in the help file."
+expect "prompt" "the prompt was shown twice" 2 "$(grep -cxF "$prompt" dialogs.log)"
+
+finish
