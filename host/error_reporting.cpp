@@ -141,3 +141,29 @@ ResultCode ReportLoadError(const char* message, const char* extra) {
                              platform::MessageBoxOk | platform::MessageBoxSetForeground);
     return Fail;
 }
+
+void ReportWarning(WarnMode mode, const char* message, const char* extra, Line* line) {
+    if (mode == WarnOff)
+        return;
+    if (!message)
+        message = "";
+    if (!extra)
+        extra = "";
+    std::string out;
+    AppendFormat(out, "%s (%d) : ==> Warning: %s\n",
+                 FileNameOfIndex(line ? line->file_index : g_script.current_file_index),
+                 static_cast<int>(line ? line->line_number : g_script.current_line_number), message);
+    if (*extra)
+        AppendFormat(out, "     Specifically: %s\n", extra);
+    if (mode == WarnStdOut) {
+        platform::WriteStandardOutput(out);
+        return;
+    }
+    platform::WriteDebugOutput(out.c_str());
+    if (mode == WarnMsgBox) {
+        if (line)
+            ReportError(line, message, Ok, extra);
+        else
+            ReportLoadError(message, extra);
+    }
+}

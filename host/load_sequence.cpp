@@ -3,6 +3,7 @@
 #include "host/load_sequence.h"
 
 #include "loader/command_table.h"
+#include "loader/directives.h"
 #include "loader/script_model.h"
 #include "loader/script_reader.h"
 #include "platform/platform.h"
@@ -33,6 +34,8 @@ bool LoadScript() {
     g_script.loading = true;
     if (!*g_script.file_spec)
         return false;
+    // The reader's characters and flags start from their defaults, which depend on the dialect.
+    ResetLoadSettings();
 
     // Every label needs a target line; this one is pointed at the last line once loading is done.
     g_script.placeholder_label = g_script.CreateLabel("", DuplicateLabels::Allow);

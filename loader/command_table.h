@@ -235,7 +235,7 @@ enum ActionId : ActionType {
     ActionFileEncoding = 221,
 };
 
-constexpr int CommandCount = 222;       // ids 0 to 221
+constexpr int CommandCount = 222;  // ids 0 to 221
 constexpr int FirstNamedAction = ActionIfWinExist;  // the first id a command name can produce
 
 // Bit 0x80 of a row's legacy_maximum_and_flag: the command may write one of its output

@@ -44,6 +44,14 @@ uint64_t SystemTimeAsFileTime();
 std::string CurrentDirectory();
 [[nodiscard]] bool TrySetCurrentDirectory(const char* path);
 
+// The value of the environment variable `name` (its name matched as the system matches it).
+// False when there is no such variable or its value is empty.
+[[nodiscard]] bool TryGetEnvironmentVariable(const char* name, std::string* value);
+
+// Hands text to an attached debugger (OutputDebugString). Natively, with no debugger to
+// listen, it goes to standard error as "DEBUG <text>".
+void WriteDebugOutput(const char* text);
+
 // Code-page conversion to the system ANSI code page, in which every string of the interpreter
 // is held. A character the code page lacks becomes '?', as does an invalid UTF-8 sequence.
 // Natively the ANSI code page is taken to be Windows-1252.

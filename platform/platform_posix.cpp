@@ -2,6 +2,7 @@
 #include "platform/platform.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <unistd.h>
@@ -60,6 +61,19 @@ std::string CurrentDirectory() {
 }
 
 bool TrySetCurrentDirectory(const char* path) { return chdir(path) == 0; }
+
+bool TryGetEnvironmentVariable(const char* name, std::string* value) {
+    const char* found = getenv(name);
+    if (!found || !*found)
+        return false;
+    *value = found;
+    return true;
+}
+
+void WriteDebugOutput(const char* text) {
+    fprintf(stderr, "DEBUG %s", text);
+    fflush(stderr);
+}
 
 }  // namespace platform
 

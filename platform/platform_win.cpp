@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <utility>
+
 #include "platform/dialog_owner_win.h"
 
 namespace platform {
@@ -43,6 +45,23 @@ std::string CurrentDirectory() {
 }
 
 bool TrySetCurrentDirectory(const char* path) { return SetCurrentDirectoryA(path) != 0; }
+
+bool TryGetEnvironmentVariable(const char* name, std::string* value) {
+    // The first call measures (the size includes the terminator); the value may change
+    // between the calls, so the second result is checked again.
+    DWORD size = GetEnvironmentVariableA(name, nullptr, 0);
+    if (size <= 1)
+        return false;
+    std::string buffer(size, '\0');
+    DWORD length = GetEnvironmentVariableA(name, buffer.data(), size);
+    if (length == 0 || length >= size)
+        return false;
+    buffer.resize(length);
+    *value = std::move(buffer);
+    return true;
+}
+
+void WriteDebugOutput(const char* text) { OutputDebugStringA(text); }
 
 }  // namespace platform
 

@@ -112,8 +112,8 @@ _qls_start_xvfb() {
         return 1
     fi
     _qls_detach Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp -noreset
-    local attempt pid=""
-    for attempt in $(seq 1 100); do
+    local pid=""
+    for _ in $(seq 1 100); do
         if [ -S "/tmp/.X11-unix/X$number" ] && [ -f "/tmp/.X$number-lock" ]; then
             pid=$(tr -d ' \n' <"/tmp/.X$number-lock")
             [ -n "$pid" ] && break
@@ -162,8 +162,8 @@ _qls_start_wineserver() {
     # Exits at once if a short-lived server still holds the prefix; wine then keeps using
     # that one, and a later set-up starts the persistent server.
     _qls_detach /usr/lib/wine/wineserver -p
-    local attempt server_dir
-    for attempt in $(seq 1 100); do
+    local server_dir
+    for _ in $(seq 1 100); do
         server_dir=$(_qls_server_dir) && [ -S "$server_dir/socket" ] && return 0
         sleep 0.02
     done

@@ -47,6 +47,8 @@ for row in "${rows[@]}"; do
         read -r -a words <<<"${arguments//\{out\}/$output}"
         actual_error=$(wine_run "$qlspack_exe" "${words[@]}" 2>&1 >/dev/null)
         actual_status=$?
+        # Wine's own notes ("wine: ...") are not the packer's to answer for.
+        actual_error=$(grep -v '^wine: ' <<<"$actual_error")
         expected_line=${expected_error//\{out\}/$output}
         if [[ "$expected_line" == "~"* ]]; then
             expected_line=${expected_line#"~"}

@@ -33,7 +33,7 @@ rows=(
     "exit code^stand_in^-- main.qls print done exit 7^done^^7"
     "dialogs^stand_in^--dialogs main.qls msgbox 4 T question^msgbox Yes^DIALOG T | question^0"
     "answers^stand_in^--answers answers.txt main.qls msgbox 4 T question^msgbox No^DIALOG T | question^0"
-    "time-out^stand_in^--timeout 1 main.qls print started sleep 20000^started^~qlswatch: '^124"
+    "time-out^stand_in^--timeout 4 main.qls print started sleep 20000^started^~qlswatch: '^124"
 )
 
 for row in "${rows[@]}"; do

@@ -30,7 +30,9 @@ rows=(
     'dialog of a child process^--dialogs^^spawn msgbox 0 Child "in child" exit 5^msgbox OK^DIALOG Child | in child^5'
     'arguments and output^^^print hello echo "a b" "$quote_argument" "$backslash_argument" ""^hello;;[a b];;[q"x];;[c\d\];;[]^^0'
     'exit code^^^print hello exit 42^hello^^42'
-    "time-out^--timeout 1^^print started sleep 20000 print never^started^qlswatch: '{probe}' did not end within 1 s and was ended^124"
+    "text for a box without a field^^Ask | No | typed^msgbox 4 Ask question^msgbox No^DIALOG Ask | question;;qlswatch: dialog 'Ask' did not take the text 'typed'^0"
+    # Long enough for the program to start and print even on a busy machine.
+    "time-out^--timeout 4^^print started sleep 20000 print never^started^qlswatch: '{probe}' did not end within 4 s and was ended^124"
     "unknown option^--quiet^^print never^^qlswatch: unknown option '--quiet'; $usage^125"
     "missing answers file^--answers nothere.txt^^print never^^qlswatch: cannot read the answers file 'nothere.txt'^125"
 )
@@ -60,8 +62,8 @@ for row in "${rows[@]}"; do
     expect "$name" "standard output" "$(expand "$expected_output")" "$actual_output"
     expect "$name" "reports" "$(expand "$expected_reports")" "$actual_reports"
     expect "$name" "exit code" "$expected_status" "$actual_status"
-    if [ $((SECONDS - started)) -gt 10 ]; then
-        expect "$name" "seconds taken" "at most 10" "$((SECONDS - started))"
+    if [ $((SECONDS - started)) -gt 15 ]; then
+        expect "$name" "seconds taken" "at most 15" "$((SECONDS - started))"
     fi
 done
 

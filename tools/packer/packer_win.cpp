@@ -3,7 +3,6 @@
 // EXE" writes that resource's bytes to standard output so tests can read a packed file back.
 #include <windows.h>
 
-#include <cwchar>
 #include <optional>
 #include <string>
 #include <vector>

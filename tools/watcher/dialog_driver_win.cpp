@@ -1,6 +1,6 @@
-// Reading and answering another process's dialogs. Everything goes through messages: text is
-// read with WM_GETTEXT (which the system copies across processes), buttons are pressed with a
-// posted WM_COMMAND, so the watcher never waits on a dialog that is busy.
+// Reading and answering another process's dialogs, all through messages: text is read with
+// WM_GETTEXT (which the system copies across processes) and buttons are pressed with a posted
+// WM_COMMAND; every sent message has a time-out, so a busy dialog cannot stall the watcher.
 #include "tools/watcher/dialog_driver_win.h"
 
 #include <shlobj.h>
@@ -11,8 +11,10 @@ namespace watcher {
 
 namespace {
 
-// A dialog that does not answer a text request within this time is treated as having none.
-constexpr UINT MessageTimeoutMs = 1000;
+// A dialog that does not answer a text request within this time is treated as having none;
+// text typed into a dialog may wait longer, as the dialog may still be settling.
+constexpr UINT MessageTimeoutMs = 2000;
+constexpr UINT SetTextTimeoutMs = 10000;
 // The message text of a message box and the file-name box of an open or save dialog.
 constexpr int MessageBoxTextId = 0xFFFF;
 constexpr int FileNameBoxId = 1148;
@@ -84,44 +86,52 @@ void PressButton(HWND dialog, int id) {
     PostMessageW(target, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }
 
-void SetText(HWND window, const std::wstring& text) {
+bool TrySetText(HWND window, const std::wstring& text) {
     DWORD_PTR result = 0;
-    SendMessageTimeoutW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG, MessageTimeoutMs,
-                        &result);
+    return SendMessageTimeoutW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG,
+                               SetTextTimeoutMs, &result) &&
+           result;
 }
 
 // The folder dialog ignores text typed into its edit field; its selection is set with
 // BFFM_SETSELECTIONA, whose string the system does not copy across processes, so it is
-// written into the dialog's process first.
-void SelectFolder(HWND dialog, const std::wstring& path) {
+// written into the dialog's process first. Selecting walks and fills the dialog's tree down to
+// the folder, which can take seconds on a busy machine.
+bool TrySelectFolder(HWND dialog, const std::wstring& path) {
+    constexpr UINT SelectTimeoutMs = 30000;
     DWORD process_id = 0;
     GetWindowThreadProcessId(dialog, &process_id);
     HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, process_id);
     if (!process)
-        return;
+        return false;
     int size = WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, nullptr, 0, nullptr, nullptr);
     std::string ansi(static_cast<size_t>(size), '\0');
     WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, ansi.data(), size, nullptr, nullptr);
     void* remote = VirtualAllocEx(process, nullptr, ansi.size(), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    bool answered = false;
+    // The result says nothing: a dialog procedure's return value is not the message's result.
     if (remote && WriteProcessMemory(process, remote, ansi.data(), ansi.size(), nullptr)) {
         DWORD_PTR result = 0;
-        SendMessageTimeoutW(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG,
-                            MessageTimeoutMs * 5, &result);
+        answered = SendMessageTimeoutW(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG,
+                                       SelectTimeoutMs, &result);
     }
-    if (remote)
+    // Unanswered, the dialog may still read the string later: leave it to the process's end.
+    if (remote && answered)
         VirtualFreeEx(process, remote, 0, MEM_RELEASE);
     CloseHandle(process);
+    return answered;
 }
 
-void TypeText(HWND dialog, const std::wstring& text) {
+bool TryTypeText(HWND dialog, const std::wstring& text) {
     if (HWND file_name_box = FindDescendant(dialog, L"ComboBoxEx32", FileNameBoxId)) {
         HWND edit = FindDescendant(file_name_box, L"Edit", AnyId);
-        SetText(edit ? edit : file_name_box, text);
-    } else if (FindDescendant(dialog, L"SysTreeView32", FolderTreeId)) {
-        SelectFolder(dialog, text);
-    } else if (HWND edit = FindDescendant(dialog, L"Edit", AnyId)) {
-        SetText(edit, text);
+        return TrySetText(edit ? edit : file_name_box, text);
     }
+    if (FindDescendant(dialog, L"SysTreeView32", FolderTreeId))
+        return TrySelectFolder(dialog, text);
+    if (HWND edit = FindDescendant(dialog, L"Edit", AnyId))
+        return TrySetText(edit, text);
+    return false;
 }
 
 bool HasButton(HWND dialog, int id) {
@@ -198,7 +208,7 @@ void PressDefaultButton(HWND dialog) {
     PressButton(dialog, DefaultButtonId(dialog));
 }
 
-bool TryAnswer(HWND dialog, const std::wstring& button, const std::optional<std::wstring>& text) {
+AnswerOutcome AnswerDialog(HWND dialog, const std::wstring& button, const std::optional<std::wstring>& text) {
     std::wstring wanted = WithoutAccelerators(button);
     for (HWND control : Descendants(dialog)) {
         if (!IsClass(control, L"Button") || !IsWindowVisible(control))
@@ -206,13 +216,12 @@ bool TryAnswer(HWND dialog, const std::wstring& button, const std::optional<std:
         std::wstring caption = WithoutAccelerators(TextOf(control));
         if (CompareStringOrdinal(caption.c_str(), -1, wanted.c_str(), -1, TRUE) != CSTR_EQUAL)
             continue;
-        if (text)
-            TypeText(dialog, *text);
+        bool text_placed = !text || TryTypeText(dialog, *text);
         PostMessageW(GetParent(control), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), BN_CLICKED),
                      reinterpret_cast<LPARAM>(control));
-        return true;
+        return text_placed ? AnswerOutcome::Pressed : AnswerOutcome::PressedTextRejected;
     }
-    return false;
+    return AnswerOutcome::NoSuchButton;
 }
 
 }  // namespace watcher

@@ -25,10 +25,15 @@ std::wstring DialogMessage(HWND dialog);
 // Presses the dialog's default button (DM_GETDEFID, else OK, else Cancel).
 void PressDefaultButton(HWND dialog);
 
+enum class AnswerOutcome {
+    Pressed,
+    PressedTextRejected,  // the button was pressed, but the text could not be placed
+    NoSuchButton,         // nothing was done
+};
+
 // Types `text` (when given) into the dialog's input field and presses the button whose caption,
 // without "&", equals `button` ignoring case. The input field is the file-name box of an open
-// or save dialog, the selection of a folder dialog, otherwise the first edit control. Returns
-// false, having done nothing, when there is no such button.
-[[nodiscard]] bool TryAnswer(HWND dialog, const std::wstring& button, const std::optional<std::wstring>& text);
+// or save dialog, the selection of a folder dialog, otherwise the first edit control.
+[[nodiscard]] AnswerOutcome AnswerDialog(HWND dialog, const std::wstring& button, const std::optional<std::wstring>& text);
 
 }  // namespace watcher

@@ -1,7 +1,6 @@
-// The dialog watcher: qlswatch [--dialogs] [--answers FILE] [--timeout SECONDS] [--] EXE [ARGS...]
-// runs a program with the watcher's own standard handles, ends with its exit code, ends it
-// (and everything it started) after a time-out, and with --dialogs reports every standard
-// dialog the program shows on standard error and answers it, so tests never wait for a click.
+// The dialog watcher: runs a program with the watcher's standard handles, relays its exit code,
+// ends it and everything it started after a time-out, and with --dialogs reports each standard
+// dialog it shows on standard error and answers it, so tests never wait for a click.
 #include <windows.h>
 
 #include <algorithm>
@@ -134,7 +133,6 @@ std::vector<DWORD> WatchedProcesses(HANDLE job, DWORD program_id) {
         JOBOBJECT_BASIC_PROCESS_ID_LIST header;
         ULONG_PTR more_ids[255];
     } list{};
-    list.header.NumberOfAssignedProcesses = 256;
     std::vector<DWORD> ids;
     if (job && QueryInformationJobObject(job, JobObjectBasicProcessIdList, &list, sizeof list, nullptr)) {
         for (DWORD index = 0; index < list.header.NumberOfProcessIdsInList && index < 256; ++index)
@@ -159,19 +157,26 @@ public:
             if (known_.count(dialog))
                 continue;
             known_.insert(dialog);
-            Answer(dialog);
+            Handle(dialog);
         }
     }
 
 private:
-    void Answer(HWND dialog) {
+    void Handle(HWND dialog) {
         std::wstring title = watcher::DialogTitle(dialog);
         WriteErrorLine("DIALOG " + OneLine(title) + " | " + OneLine(watcher::DialogMessage(dialog)));
         if (std::optional<watcher::Answer> answer = answers_.Take(title)) {
-            if (watcher::TryAnswer(dialog, answer->button, answer->text))
+            switch (watcher::AnswerDialog(dialog, answer->button, answer->text)) {
+            case watcher::AnswerOutcome::Pressed:
                 return;
-            WriteErrorLine("qlswatch: no button '" + ToUtf8(answer->button) + "' in dialog '" + OneLine(title) +
-                           "'; pressing its default button");
+            case watcher::AnswerOutcome::PressedTextRejected:
+                WriteErrorLine("qlswatch: dialog '" + OneLine(title) + "' did not take the text '" + OneLine(*answer->text) + "'");
+                return;
+            case watcher::AnswerOutcome::NoSuchButton:
+                WriteErrorLine("qlswatch: no button '" + ToUtf8(answer->button) + "' in dialog '" + OneLine(title) +
+                               "'; pressing its default button");
+                break;
+            }
         }
         watcher::PressDefaultButton(dialog);
     }

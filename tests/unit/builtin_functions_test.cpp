@@ -1,0 +1,135 @@
+// The built-in function table and function lookup: names and parameter counts, the groups,
+// the general COM row, and user functions taking precedence over built-in ones.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <strings.h>
+
+#include "lib/builtin_function_table.h"
+#include "loader/function.h"
+#include "loader/script_model.h"
+
+namespace {
+
+TEST(BuiltInFunctionTable, NamesAndParameterCounts) {
+    const struct {
+        const char* name;
+        const char* table_name;  // null: not a built-in function
+        int minimum;
+        int maximum;
+    } cases[] = {
+        {"StrLen", "StrLen", 1, 1},
+        {"STRLEN", "StrLen", 1, 1},
+        {"lv_add", "LV_Add", 0, 10000},
+        {"LV_Modify", "LV_Modify", 2, 10000},
+        {"TV_Get", "TV_Get", 2, 2},
+        {"TV_GetSelection", "TV_GetSelection", 0, 0},
+        {"IL_Add", "IL_Add", 2, 4},
+        {"SB_SetParts", "SB_SetParts", 0, 255},
+        {"InStr", "InStr", 2, 5},
+        {"RegExReplace", "RegExReplace", 2, 6},
+        {"getkeysc", "GetKeySC", 1, 1},
+        {"NumPut", "NumPut", 2, 4},
+        {"DllCall", "DllCall", 1, 10000},
+        {"WinActive", "WinActive", 0, 4},
+        {"Object", "Object", 0, 10000},
+        {"ObjInsert", "ObjInsert", 2, 10001},
+        {"ObjGetAddress", "ObjGetAddress", 2, 2},
+        {"Array", "Array", 0, 10000},
+        {"FileOpen", "FileOpen", 2, 3},
+        {"ComObjArray", "ComObjArray", 2, 9},
+        {"ComObjQuery", "ComObjQuery", 2, 3},
+        {"ComObjActive", "ComObj", 0, 3},
+        {"comobjmissing", "ComObj", 0, 3},
+        {"ComObj", "ComObj", 0, 3},
+        {"Exception", "Exception", 1, 3},
+        {"OnMessage", "OnMessage", 1, 3},
+        {"StrLenX", nullptr, 0, 0},
+        {"LV_Nothing", nullptr, 0, 0},
+        {"GetKeyFoo", nullptr, 0, 0},
+        {"ObjFoo", nullptr, 0, 0},
+        {"SB_", nullptr, 0, 0},
+        {"", nullptr, 0, 0},
+    };
+    for (const auto& row : cases) {
+        const BuiltInFunction* found = LookupBuiltInFunction(row.name, strlen(row.name));
+        if (!row.table_name) {
+            EXPECT_EQ(found, nullptr) << row.name;
+            continue;
+        }
+        ASSERT_NE(found, nullptr) << row.name;
+        EXPECT_STREQ(found->name, row.table_name);
+        EXPECT_EQ(found->minimum_parameters, row.minimum) << row.name;
+        EXPECT_EQ(found->maximum_parameters, row.maximum) << row.name;
+    }
+}
+
+void FakeRoutine(EvalToken&, EvalToken*[], int) {}
+
+TEST(BuiltInFunctionTable, RoutinesAreInstalledByName) {
+    EXPECT_TRUE(SetBuiltInRoutine("ceil", FakeRoutine));
+    EXPECT_EQ(LookupBuiltInFunction("Ceil", 4)->routine, FakeRoutine);
+    EXPECT_FALSE(SetBuiltInRoutine("Ceiling", FakeRoutine));
+    EXPECT_TRUE(SetBuiltInRoutine("Ceil", nullptr));
+}
+
+Func* NewUserFunction(const char* name) {
+    auto* function = static_cast<Func*>(g_script.arena.Allocate(sizeof(Func)));
+    memset(static_cast<void*>(function), 0, sizeof(Func));
+    function->name = name;
+    return function;
+}
+
+TEST(LookupFunction, CreatesABuiltInFuncOnFirstUse) {
+    Func* first = LookupFunction("subSTR");
+    ASSERT_NE(first, nullptr);
+    EXPECT_STREQ(first->name, "subSTR");  // the spelling of the first reference
+    EXPECT_EQ(first->is_built_in, 1);
+    EXPECT_EQ(first->minimum_parameters, 2);
+    EXPECT_EQ(first->parameter_count, 3);
+    int count = g_script.function_count;
+    EXPECT_EQ(LookupFunction("SubStr"), first);
+    EXPECT_EQ(g_script.function_count, count);
+}
+
+TEST(LookupFunction, AUserFunctionTakesPrecedence) {
+    Func* user = NewUserFunction("Abs");
+    ASSERT_TRUE(TryInsertFunction(user, -1));
+    EXPECT_EQ(LookupFunction("ABS"), user);
+    EXPECT_EQ(user->is_built_in, 0);
+}
+
+TEST(LookupFunction, UnknownAndOverlongNamesAreNotFunctions) {
+    int position = -5;
+    EXPECT_EQ(LookupFunction("NoSuchFunction", 14, &position), nullptr);
+    EXPECT_GE(position, 0);
+    std::string too_long = "ComObj" + std::string(250, 'x');
+    EXPECT_EQ(LookupFunction(too_long.c_str()), nullptr);
+}
+
+TEST(LookupFunction, ResolvingOnMessageMakesTheScriptPersistent) {
+    bool saved = g_script.persistent;
+    g_script.persistent = false;
+    ASSERT_NE(LookupFunction("onmessage"), nullptr);
+    EXPECT_TRUE(g_script.persistent);
+    g_script.persistent = saved;
+}
+
+TEST(LookupFunction, TheListStaysSortedAsItGrows) {
+    for (int i = 0; i < 250; ++i) {
+        std::string name = "UserFunction" + std::to_string((i * 37) % 250);
+        ASSERT_TRUE(TryInsertFunction(NewUserFunction(g_script.arena.AllocString(name.c_str())), -1));
+    }
+    EXPECT_GE(g_script.function_capacity, g_script.function_count);
+    for (int i = 1; i < g_script.function_count; ++i)
+        EXPECT_LT(strcasecmp(g_script.functions[i - 1]->name, g_script.functions[i]->name), 0) << i;
+    for (int i = 0; i < 250; i += 7) {
+        std::string name = "userfunction" + std::to_string(i);
+        Func* found = LookupFunction(name.c_str());
+        ASSERT_NE(found, nullptr) << name;
+        EXPECT_EQ(found->is_built_in, 0);
+    }
+}
+
+}  // namespace

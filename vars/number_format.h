@@ -1,0 +1,19 @@
+// The number formats that turn cached numbers into text: the thread's SetFormat settings,
+// and whether the script ever changes them (which decides when text is produced).
+#pragma once
+
+constexpr int MaxFloatFormatLength = 31;
+
+struct NumberFormat {
+    char float_format[MaxFloatFormatLength + 1] = "%0.6f";
+    char integer_format = 'D';  // 'D' decimal, 'H' upper-case or 'h' lower-case hexadecimal
+};
+
+// The formats of the running thread. Points at a default record until the thread layer
+// points it at the current thread's settings; never null.
+extern NumberFormat* g_number_format;
+
+// Set at load by a SetFormat line (the slow format mode): numbers assigned to variables then
+// get their text at once, in the format in force at assignment time.
+extern bool g_float_format_changed;
+extern bool g_integer_format_changed;
