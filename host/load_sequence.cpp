@@ -7,6 +7,7 @@
 #include "loader/script_model.h"
 #include "loader/script_reader.h"
 #include "platform/platform.h"
+#include "vars/variable.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ bool LoadScript() {
         return false;
 
     PutStaticInitialisersFirst();
+    WarnLocalsSameAsGlobals();
 
     // #Include may have changed the current directory while the script was merged.
     if (g_initial_working_directory && *g_initial_working_directory)
@@ -55,6 +57,9 @@ bool LoadScript() {
     if (!TryAppendExitLine() || !TryAppendExitLine())
         return false;
     g_script.placeholder_label->target_line = g_script.last_line;
+
+    if (!CreateErrorLevelVariable())
+        return false;
 
     g_script.loading = false;
     return true;

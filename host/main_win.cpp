@@ -14,7 +14,9 @@
 #include "host/path_case_win.h"
 #include "host/script_paths.h"
 #include "host/single_instance_win.h"
+#include "host/thread_settings.h"
 #include "loader/script_model.h"
+#include "vars/variable.h"
 
 namespace {
 
@@ -97,9 +99,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (command_line.error_to_stdout)
         g_script.error_to_stdout = true;
     g_script_parameters = std::move(command_line.parameters);
+    if (!CreateScriptParameterVariables())
+        return 2;
 
     if (!TryDeriveNames())
         return 2;
+    // The dialect is known only once the names are: its thread defaults apply from the start.
+    ResetThreadSettings(*g_thread, g_script.legacy_dialect);
+    g_default_thread_settings = *g_thread;
 
     if (!LoadScript())
         return 2;
@@ -117,6 +124,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     InitialiseOldCommonControls();
 
     g_script.ready_to_execute = true;
+    // Every read of the clipboard variable must go to the system clipboard.
+    if (!PrepareClipboardVariable())
+        return 2;
     if (!RunAutoExecuteSection())
         return 2;
     RunMessageLoop();

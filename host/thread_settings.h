@@ -1,0 +1,103 @@
+// The settings record of one pseudo-thread, the stack of them, and the defaults every new
+// thread starts from. Commands such as SetKeyDelay or StringCaseSense change the current
+// record; the values in force when the auto-execute section has run for 100 ms, or has
+// ended, become the defaults for later threads.
+#pragma once
+
+#include <cstdint>
+
+struct Func;
+struct Label;
+struct Line;
+struct Variable;
+struct GuiWindow;
+struct LoopFileItem;
+struct LoopRegistryItem;
+
+enum class SendMode : uint8_t { Event = 0, Input = 1, Play = 2, InputThenPlay = 3 };
+enum class StringCaseSense : uint8_t { Off = 0, On = 1, Locale = 2 };
+enum class IntegerFormat : uint8_t { Decimal, HexUpper, HexLower };  // SetFormat Integer D, H, h
+
+// CoordMode targets: a set bit means screen coordinates, a clear one coordinates relative to
+// the active window.
+enum CoordModeBit : uint8_t {
+    CoordToolTip = 0x01,
+    CoordPixel = 0x02,
+    CoordMouse = 0x04,
+    CoordCaret = 0x08,
+    CoordMenu = 0x10,
+};
+
+constexpr int32_t GuiPointUnspecified = INT32_MIN;
+constexpr uint32_t NoGuiControl = 11000;
+
+struct ThreadSettings {
+    int64_t lines_per_batch = -1;  // SetBatchLines line budget; negative: none
+    uint64_t loop_index = 0;       // A_Index of the innermost loop
+    LoopFileItem* loop_file = nullptr;
+    LoopRegistryItem* loop_registry_item = nullptr;
+    const char* loop_read_line = nullptr;
+    const char* loop_field = nullptr;
+    int title_match_mode = 1;  // 1, 2, 3, or 4 for RegEx
+    int rest_interval = 10;    // SetBatchLines milliseconds; negative: none
+    int64_t uninterrupted_line_count = 0;
+    int32_t priority = 0;
+    uint32_t last_error = 0;  // A_LastError
+    uint32_t gui_event = 0;
+    uint32_t event_info = 0;  // A_EventInfo
+    int32_t gui_point_x = GuiPointUnspecified;
+    int32_t gui_point_y = GuiPointUnspecified;
+    GuiWindow* gui_window = nullptr;          // counted references
+    GuiWindow* default_gui_window = nullptr;
+    GuiWindow* dialog_owner = nullptr;
+    uint32_t gui_control_index = NoGuiControl;
+    int window_delay = 100;
+    int control_delay = 20;
+    int key_delay = 10;
+    int key_delay_play = -1;
+    int press_duration = -1;
+    int press_duration_play = -1;
+    int mouse_delay = 10;
+    int mouse_delay_play = -1;
+    char float_format[32] = "%0.6f";  // SetFormat Float
+    Func* current_function = nullptr;
+    Func* function_set_aside = nullptr;  // by a Gosub to a label outside the function
+    Label* current_label = nullptr;      // A_ThisLabel
+    void* last_found_window = nullptr;   // a window handle
+    int msgbox_result = 0;               // IfMsgBox
+    SendMode send_mode = SendMode::Event;
+    int peek_frequency = 5;  // milliseconds between message checks while lines run
+    uint32_t start_time = 0;
+    int uninterruptible_duration = 0;  // milliseconds; -1 forever
+    bool in_dispatch = false;
+    uint32_t dispatch_message = 0;
+    bool fast_title_match = true;
+    bool detect_hidden_windows = false;
+    bool detect_hidden_text = true;
+    bool interruptible = true;
+    bool timers_allowed = true;
+    bool critical = false;
+    int default_mouse_speed = 2;
+    uint8_t coord_mode = 0;
+    StringCaseSense string_case_sense = StringCaseSense::Off;
+    bool store_capslock_mode = true;
+    bool auto_trim = true;
+    IntegerFormat integer_format = IntegerFormat::Decimal;
+    bool paused = false;
+    bool list_lines = true;
+    uint32_t file_encoding = 0;  // 0: the system code page
+    // Try/Catch: the value being thrown (owned), the line that threw it, and whether the thread
+    // is inside a Try block.
+    struct ThrownValue* thrown_value = nullptr;
+    Line* throwing_line = nullptr;
+    bool in_try = false;
+};
+
+// The current thread's record. Before the auto-execute section allocates the stack it points
+// at a record of its own, so start-up code can read and set thread settings too.
+extern ThreadSettings* g_thread;
+// The record every new thread is copied from.
+extern ThreadSettings g_default_thread_settings;
+
+// Resets the current record to the program's defaults, which differ in the older dialect.
+void ResetThreadSettings(ThreadSettings& settings, bool legacy_dialect);
