@@ -1,6 +1,6 @@
 // Reading and answering another process's dialogs, all through messages: text is read with
 // WM_GETTEXT (which the system copies across processes) and buttons are pressed with a posted
-// WM_COMMAND; every sent message has a time-out, so a busy dialog cannot stall the watcher.
+// WM_COMMAND; every sent message has a time-out, so a hung dialog cannot stall the watcher.
 #include "tools/watcher/dialog_driver_win.h"
 
 #include <shlobj.h>
@@ -93,33 +93,80 @@ bool TrySetText(HWND window, const std::wstring& text) {
            result;
 }
 
+// The name the folder dialog's tree shows for the last folder of `path` (empty for a drive).
+std::wstring LastFolderName(std::wstring path) {
+    while (!path.empty() && (path.back() == L'\\' || path.back() == L'/'))
+        path.pop_back();
+    size_t separator = path.find_last_of(L"\\/");
+    if (separator == std::wstring::npos)
+        return {};
+    return path.substr(separator + 1);
+}
+
 // The folder dialog ignores text typed into its edit field; its selection is set with
 // BFFM_SETSELECTIONA, whose string the system does not copy across processes, so it is
-// written into the dialog's process first. Selecting walks and fills the dialog's tree down to
-// the folder, which can take seconds on a busy machine.
+// written into the dialog's process first. The message's result says nothing (a dialog
+// procedure's return value is not the result), and Wine's dialog can miss the folder while a
+// parent folder changes under it, so the tree's selected item is read back, and the selection
+// retried until it names the folder.
 bool TrySelectFolder(HWND dialog, const std::wstring& path) {
     constexpr UINT SelectTimeoutMs = 30000;
+    constexpr int Attempts = 20;
+    constexpr DWORD RetryDelayMs = 100;
+    HWND tree = FindDescendant(dialog, L"SysTreeView32", FolderTreeId);
     DWORD process_id = 0;
     GetWindowThreadProcessId(dialog, &process_id);
-    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, process_id);
-    if (!process)
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process_id);
+    if (!process || !tree) {
+        if (process)
+            CloseHandle(process);
         return false;
+    }
     int size = WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, nullptr, 0, nullptr, nullptr);
     std::string ansi(static_cast<size_t>(size), '\0');
     WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, ansi.data(), size, nullptr, nullptr);
-    void* remote = VirtualAllocEx(process, nullptr, ansi.size(), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    bool answered = false;
-    // The result says nothing: a dialog procedure's return value is not the message's result.
-    if (remote && WriteProcessMemory(process, remote, ansi.data(), ansi.size(), nullptr)) {
-        DWORD_PTR result = 0;
-        answered = SendMessageTimeoutW(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG,
-                                       SelectTimeoutMs, &result);
+    // One block in the dialog's process: the item query, the item's text, then the path.
+    constexpr size_t NameCapacity = MAX_PATH;
+    const size_t text_offset = sizeof(TVITEMW);
+    const size_t path_offset = text_offset + NameCapacity * sizeof(wchar_t);
+    auto* remote = static_cast<char*>(
+        VirtualAllocEx(process, nullptr, path_offset + ansi.size(), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    std::wstring wanted = LastFolderName(path);
+    bool all_answered = true;
+    bool selected = false;
+    if (remote && WriteProcessMemory(process, remote + path_offset, ansi.data(), ansi.size(), nullptr)) {
+        for (int attempt = 0; attempt < Attempts && all_answered && !selected; ++attempt) {
+            if (attempt > 0)
+                Sleep(RetryDelayMs);
+            DWORD_PTR result = 0;
+            all_answered = SendMessageTimeoutW(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(remote + path_offset),
+                                               SMTO_ABORTIFHUNG, SelectTimeoutMs, &result);
+            DWORD_PTR caret = 0;
+            if (!all_answered || !SendMessageTimeoutW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0, SMTO_ABORTIFHUNG,
+                                                      MessageTimeoutMs, &caret) || !caret)
+                continue;
+            if (wanted.empty()) {
+                selected = true;
+                break;
+            }
+            TVITEMW item{};
+            item.mask = TVIF_HANDLE | TVIF_TEXT;
+            item.hItem = reinterpret_cast<HTREEITEM>(caret);
+            item.pszText = reinterpret_cast<wchar_t*>(remote + text_offset);
+            item.cchTextMax = NameCapacity;
+            wchar_t name[NameCapacity + 1] = L"";
+            if (WriteProcessMemory(process, remote, &item, sizeof item, nullptr) &&
+                SendMessageTimeoutW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG,
+                                    MessageTimeoutMs, &result) &&
+                ReadProcessMemory(process, remote + text_offset, name, NameCapacity * sizeof(wchar_t), nullptr))
+                selected = CompareStringOrdinal(name, -1, wanted.c_str(), -1, TRUE) == CSTR_EQUAL;
+        }
     }
-    // Unanswered, the dialog may still read the string later: leave it to the process's end.
-    if (remote && answered)
+    // Unanswered, the dialog may still read the block later: leave it to the process's end.
+    if (remote && all_answered)
         VirtualFreeEx(process, remote, 0, MEM_RELEASE);
     CloseHandle(process);
-    return answered;
+    return selected;
 }
 
 bool TryTypeText(HWND dialog, const std::wstring& text) {
