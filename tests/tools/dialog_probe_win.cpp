@@ -20,6 +20,8 @@
 //   sleep MILLISECONDS         wait
 //   exit CODE                  end with that exit code
 #include <windows.h>
+
+#include "tools/common/wide_text_win.h"
 #include <commdlg.h>
 #include <shlobj.h>
 
@@ -29,15 +31,6 @@
 #include <vector>
 
 namespace {
-
-std::string ToUtf8(const std::wstring& text) {
-    if (text.empty())
-        return {};
-    int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length, nullptr, nullptr);
-    return out;
-}
 
 void WriteOutput(const std::string& bytes) {
     DWORD written = 0;

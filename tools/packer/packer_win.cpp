@@ -3,6 +3,8 @@
 // EXE" writes that resource's bytes to standard output so tests can read a packed file back.
 #include <windows.h>
 
+#include "tools/common/wide_text_win.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,24 +19,6 @@ constexpr const char* CompilerLine = "; <COMPILER: v1.1.04.01>\n";
 constexpr const char* UsageLine = "usage: qlspack RUNTIME SCRIPT OUTPUT | qlspack --print-resource EXE";
 
 enum ExitCode { ExitSuccess = 0, ExitFailure = 1, ExitUsage = 2 };
-
-std::string ToUtf8(const std::wstring& text) {
-    if (text.empty())
-        return {};
-    int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length, nullptr, nullptr);
-    return out;
-}
-
-std::wstring ToWide(const std::string& text) {
-    if (text.empty())
-        return {};
-    int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring out(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length);
-    return out;
-}
 
 void WriteAll(HANDLE handle, const char* data, size_t size) {
     while (size > 0) {
@@ -277,13 +261,7 @@ int PrintResource(const std::wstring& exe_argument) {
 }  // namespace
 
 int main() {
-    int count = 0;
-    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    std::vector<std::wstring> words;
-    for (int index = 1; arguments && index < count; ++index)
-        words.emplace_back(arguments[index]);
-    if (arguments)
-        LocalFree(arguments);
+    std::vector<std::wstring> words = CommandLineWords();
 
     bool print_resource = false;
     std::vector<std::wstring> operands;

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include "tools/common/wide_text_win.h"
+
 namespace watcher {
 
 namespace {
@@ -13,15 +15,6 @@ std::wstring TrimBlanks(const std::wstring& text) {
         return {};
     size_t end = text.find_last_not_of(L" \t");
     return text.substr(begin, end - begin + 1);
-}
-
-std::string ToUtf8(const std::wstring& text) {
-    if (text.empty())
-        return {};
-    int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length, nullptr, nullptr);
-    return out;
 }
 
 std::wstring Lowered(std::wstring text) {

@@ -1,0 +1,38 @@
+// Text conversions and the command line of the Windows tools, which work in UTF-16 with the
+// system and in UTF-8 with the scripts and the terminals they report to.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+inline std::string ToUtf8(const std::wstring& text) {
+    if (text.empty())
+        return {};
+    int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length, nullptr, nullptr);
+    return out;
+}
+
+inline std::wstring ToWide(const std::string& text) {
+    if (text.empty())
+        return {};
+    int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring out(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length);
+    return out;
+}
+
+// The program's arguments after its own name, split the way the C run-time would split them.
+inline std::vector<std::wstring> CommandLineWords() {
+    int count = 0;
+    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::wstring> words;
+    for (int index = 1; arguments && index < count; ++index)
+        words.emplace_back(arguments[index]);
+    if (arguments)
+        LocalFree(arguments);
+    return words;
+}
