@@ -1,5 +1,7 @@
-// What the process lifecycle needs from the windowing host: the main window and the final
-// exit. The Win32 host implements these; a console host would implement them its own way.
+// What the portable rules of the host need from the windowing host: the main window, the
+// final exit, the main window's timers, the tray icon and menu check marks. The Win32 host
+// implements these; the native build has no window and implements them as no-ops or its own
+// way.
 #pragma once
 
 // Destroys the main window if it exists, marking the destruction as the program's own so that
@@ -15,3 +17,26 @@ void ShowCriticalError(const char* message);
 
 // Runs the executable at `quoted_path` with `parameters` in `directory`; false on failure.
 [[nodiscard]] bool TryStartProgram(const char* quoted_path, const char* parameters, const char* directory);
+
+// --- Timers of the main window ---
+
+// Creates the 10 ms main timer unless it exists.
+void StartMainTimer();
+// Destroys the main timer when nothing needs it any more (MainTimerNeeded).
+void StopMainTimerIfUnneeded();
+// The 23-hour timer that re-evaluates the current thread's interruptibility, so that a start
+// tick is never compared across the tick count's wrap (49.7 days).
+void StartInterruptibilityTimer();
+// The auto-execute section's 100 ms timer, after which its settings become the defaults;
+// it fires OnAutoExecuteTimer.
+void StartAutoExecuteTimer();
+void StopAutoExecuteTimer();
+
+// --- State shown by the tray icon and the menus ---
+
+// Shows the paused and suspended states in the tray icon. With IfChanged nothing is done
+// unless the state differs from what the icon shows.
+enum class TrayRefresh { IfChanged, Force };
+void UpdateTrayIcon(TrayRefresh refresh = TrayRefresh::IfChanged);
+// Checks or unchecks "&Suspend Hotkeys" in the main window's menu.
+void ShowSuspendedInMenu(bool suspended);

@@ -1,10 +1,12 @@
 // The native host's part in ending the process: there is no main window, no hook and no
-// registered hotkey to release, so an exit is the run-time's normal exit.
+// registered hotkey to release, so an exit is the run-time's normal exit. Its message loop
+// has no queue to wake, so the main window's timers and the tray icon are not needed either.
 #include "host/host_services.h"
 
 #include <cstdlib>
 #include <string>
 
+#include "host/diagnostic_views.h"
 #include "loader/script_model.h"
 #include "platform/platform.h"
 
@@ -22,3 +24,18 @@ void ShowCriticalError(const char* message) {
 // Natively the engine runs a script file, not an executable carrying one, so there is no
 // copy of itself to start.
 bool TryStartProgram(const char*, const char*, const char*) { return false; }
+
+// The native loop polls the timers itself each time it runs.
+void StartMainTimer() {}
+void StopMainTimerIfUnneeded() {}
+
+// Without a timer message the 100 ms hand-over of the defaults happens when the section ends.
+void StartInterruptibilityTimer() {}
+void StartAutoExecuteTimer() {}
+void StopAutoExecuteTimer() {}
+
+void UpdateTrayIcon(TrayRefresh) {}
+void ShowSuspendedInMenu(bool) {}
+
+// There is no window to show a view in; the views' commands still succeed.
+void ShowMainWindowView(DiagnosticView, ViewRequest) {}

@@ -2,17 +2,32 @@
 // host shows windows.
 #include "host/lifecycle.h"
 
+#include "exec/execution_engine.h"
+#include "host/host_messages.h"
 #include "host/host_services.h"
+#include "host/pseudo_threads.h"
+#include "host/thread_settings.h"
 #include "platform/platform.h"
 
 namespace {
 
 // The OnExit subroutine runs as a pseudo-thread of its own, which may cancel the exit by
-// returning. Returns Ok when it ran and returned without exiting, Fail when it failed.
+// returning. Nothing may interrupt it: an event thread that ended the script again would
+// find it half torn down.
 ResultCode RunOnExitSubroutine() {
-    // The thread machinery that launches the label is the message loop's; with no way to
-    // launch it the exit goes ahead, which is what a failed OnExit subroutine means too.
-    return Fail;
+    InterruptedThread saved;
+    if (!BeginEventThread(saved, StackMove::Push, 0, Uninterruptibility::Skip, g_script.on_exit_label->target_line))
+        return Fail;
+    bool interruption_was_allowed = g_interruption_allowed;
+    g_interruption_allowed = false;
+    g_script.on_exit_running = true;
+    ResultCode result = RunLabel(*g_script.on_exit_label);
+    if (result == Fail)
+        return Fail;
+    g_script.on_exit_running = false;
+    EndEventThread(saved);
+    g_interruption_allowed = interruption_was_allowed;
+    return Ok;
 }
 
 }  // namespace
@@ -26,14 +41,14 @@ void ExitApp(ExitReason reason, const char* message, int exit_code) {
         FinalExit(2);
     }
 
-    if (!g_script.on_exit_label || g_script.on_exit_running)
+    if (!g_script.on_exit_label || g_script.on_exit_running) {
+        g_interruption_allowed = false;
+        g_thread->paused = false;
         EndProcess(exit_code);
+    }
 
-    g_script.on_exit_running = true;
-    ResultCode result = RunOnExitSubroutine();
-    if (result == Fail)
+    if (RunOnExitSubroutine() == Fail)
         EndProcess(exit_code);
-    g_script.on_exit_running = false;
     if (message)  // given but empty: end even though OnExit ran
         EndProcess(exit_code);
 }
@@ -48,6 +63,6 @@ void EndProcess(int exit_code) {
 void Reload(ShowErrors show_errors) {
     bool started = TryStartProgram(g_script.quoted_executable_path, "/restart", g_initial_working_directory);
     if (!started && show_errors == ShowErrors::No)
-        platform::ShowMessageBox("The script could not be reloaded.", g_script.file_name,
+        platform::ShowMessageBox(host_messages::ReloadFailed, g_script.file_name,
                                  platform::MessageBoxOk | platform::MessageBoxSetForeground);
 }

@@ -4,6 +4,8 @@
 
 #include "loader/command_table.h"
 #include "loader/directives.h"
+#include "loader/line_classifier.h"
+#include "loader/preparse.h"
 #include "loader/script_model.h"
 #include "loader/script_reader.h"
 #include "platform/platform.h"
@@ -37,6 +39,7 @@ bool LoadScript() {
         return false;
     // The reader's characters and flags start from their defaults, which depend on the dialect.
     ResetLoadSettings();
+    ResetLineParser();
 
     // Every label needs a target line; this one is pointed at the last line once loading is done.
     g_script.placeholder_label = g_script.CreateLabel("", DuplicateLabels::Allow);
@@ -57,6 +60,8 @@ bool LoadScript() {
     if (!TryAppendExitLine() || !TryAppendExitLine())
         return false;
     g_script.placeholder_label->target_line = g_script.last_line;
+    if (!PreparseScript())
+        return false;
 
     if (!CreateErrorLevelVariable())
         return false;

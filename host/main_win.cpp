@@ -7,10 +7,11 @@
 
 #include "host/auto_execute.h"
 #include "host/command_line.h"
+#include "host/host_registration.h"
 #include "host/error_reporting.h"
 #include "host/load_sequence.h"
 #include "host/main_window_win.h"
-#include "host/message_loop_win.h"
+#include "host/message_pump.h"
 #include "host/path_case_win.h"
 #include "host/script_paths.h"
 #include "host/single_instance_win.h"
@@ -91,6 +92,7 @@ void InitialiseOldCommonControls() {
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     g_instance = instance;
     InitializeCriticalSection(&g_process_lock);
+    RegisterHostRoutines();
     ReadWorkingDirectory();
 
     CommandLine command_line = ParseCommandLine(__argc, __argv);
@@ -129,6 +131,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         return 2;
     if (!RunAutoExecuteSection())
         return 2;
-    RunMessageLoop();
+    // The resident script idles here for the rest of its life; every exit goes through ExitApp.
+    PumpMessages(10, PumpMode::WaitForMessages);
     return 0;
 }

@@ -1,5 +1,9 @@
-// The message loop the program idles in for the rest of its life once it is resident.
+// The Win32 message loop's services for window procedures.
 #pragma once
 
-// Waits for and dispatches messages until the process exits; WM_QUIT starts an exit.
-void RunMessageLoop();
+#include <windows.h>
+
+// Offers a message that reached a window procedure to the script's OnMessage monitor, unless
+// the message loop offered it already before dispatching it. True when the monitor handled
+// it; `*result` is then the message's answer.
+bool OfferMessageToMonitor(HWND window, UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result);

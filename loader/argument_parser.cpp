@@ -95,30 +95,6 @@ bool IsNumericArgument(ActionType action, int number, char* texts[], const char*
     return true;
 }
 
-// A 64-bit integer from a text that passed the integer test: decimal, or hexadecimal with 0x.
-int64_t ParseInteger(const char* text) {
-    text = SkipBlanks(text);
-    bool negative = *text == '-';
-    if (*text == '-' || *text == '+')
-        ++text;
-    uint64_t value = 0;
-    if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        for (text += 2;; ++text) {
-            char c = AsciiLower(*text);
-            if (c >= '0' && c <= '9')
-                value = value * 16 + static_cast<uint64_t>(c - '0');
-            else if (c >= 'a' && c <= 'f')
-                value = value * 16 + static_cast<uint64_t>(c - 'a' + 10);
-            else
-                break;
-        }
-    } else {
-        for (; *text >= '0' && *text <= '9'; ++text)
-            value = value * 10 + static_cast<uint64_t>(*text - '0');
-    }
-    return static_cast<int64_t>(negative ? 0 - value : value);
-}
-
 bool IsConstant(const LineArg& arg) { return !arg.is_expression && !arg.references; }
 
 bool IsRegistryRoot(const char* text) {
@@ -140,7 +116,7 @@ bool IsLoopMode(const char* text) {
         return true;
     if (IsNumber(text, NumberStrict) != IntegerNumber)
         return false;
-    int64_t value = ParseInteger(text);
+    int64_t value = ParseIntegerText(text);
     return value >= 0 && value <= 2;
 }
 
@@ -270,7 +246,7 @@ ResultCode StoreConstantIntegers(Line* line) {
         void* cell = g_script.arena.Allocate(sizeof(int64_t));
         if (!cell)
             return ReportLoadError(messages::OutOfMemory);
-        int64_t value = ParseInteger(arg.text);
+        int64_t value = ParseIntegerText(arg.text);
         memcpy(cell, &value, sizeof value);  // the arena aligns to 4 bytes on 32-bit targets
         arg.compiled = cell;
     }
@@ -399,7 +375,7 @@ void KeepFunctionBodyBookkeeping(Line* line) {
         ++g_script.open_brace_count;
     } else if (action == ActionBlockEnd && --g_script.open_brace_count == 0) {
         line->attribute = 1;
-        EndFunctionDefinition();
+        EndFunctionDefinition(line);
     }
 }
 

@@ -28,18 +28,7 @@ void ResolveEscapes(const char* raw, ResolvedText* out) {
             continue;
         }
         ++p;
-        char c = *p;
-        switch (c) {
-        case 'a': c = '\a'; break;
-        case 'b': c = '\b'; break;
-        case 'f': c = '\f'; break;
-        case 'n': c = '\n'; break;
-        case 'r': c = '\r'; break;
-        case 't': c = '\t'; break;
-        case 'v': c = '\v'; break;
-        default: break;
-        }
-        out->text += c;
+        out->text += EscapedCharacter(*p);
         out->map += '\1';
     }
 }

@@ -1,6 +1,7 @@
 // The line classifier: the first stage of the line parser. It sees every logical line the
-// reader produces, handles the forms recognised by their shape and passes the rest on to the
-// statement parser.
+// reader produces, handles the forms recognised by their shape (function and class headers
+// and class bodies, hotstrings, hotkeys, labels, directives, braces, Else and Try) and passes
+// the rest on to the statement parser.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +21,10 @@ struct Line;
 
 // Builds the expression-statement line of an #If directive (parsed while no function is
 // being defined, so its variables are global), detached from the main line list and carrying
-// `line_number`. Returns Fail after reporting; on success *line may be null while no
-// statement parser is available to build it.
+// `line_number`. Returns Fail after reporting.
 [[nodiscard]] ResultCode BuildIfExpressionLine(const char* expression, uint32_t line_number, Line** line);
+
+// Puts the parser in its state before the first line of a script: no pending definition, no
+// function or class being defined, no hotkey definitions, and the auto-execute section open.
+// The load sequence calls it before reading the script.
+void ResetLineParser();

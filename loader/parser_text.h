@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "loader/ascii_text.h"
@@ -92,6 +93,72 @@ inline bool IsWordChar(char c) {
 inline bool IsNameChar(char c) {
     unsigned char u = static_cast<unsigned char>(c);
     return IsWordChar(c) || c == '$' || c == '#' || c == '@' || u >= 0x80;
+}
+
+// A 64-bit integer from a text that passed the integer test: decimal, or hexadecimal with
+// 0x (a leading zero does not mean octal), after optional blanks and a sign.
+inline int64_t ParseIntegerText(const char* text) {
+    text = SkipBlanks(text);
+    bool negative = *text == '-';
+    if (*text == '-' || *text == '+')
+        ++text;
+    uint64_t value = 0;
+    if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        for (text += 2;; ++text) {
+            char c = AsciiLower(*text);
+            if (c >= '0' && c <= '9')
+                value = value * 16 + static_cast<uint64_t>(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                value = value * 16 + static_cast<uint64_t>(c - 'a' + 10);
+            else
+                break;
+        }
+    } else {
+        for (; *text >= '0' && *text <= '9'; ++text)
+            value = value * 10 + static_cast<uint64_t>(*text - '0');
+    }
+    return static_cast<int64_t>(negative ? 0 - value : value);
+}
+
+// The character an escape sequence stands for: a, b, f, n, r, t and v name control
+// characters, anything else stands for itself.
+inline char EscapedCharacter(char c) {
+    switch (c) {
+    case 'a': return '\a';
+    case 'b': return '\b';
+    case 'f': return '\f';
+    case 'n': return '\n';
+    case 'r': return '\r';
+    case 't': return '\t';
+    case 'v': return '\v';
+    default: return c;
+    }
+}
+
+// Where an initialiser in a declaration list ends: at the next comma outside double quotes
+// and outside ( [ { nesting (an escaped character never ends it), or at the end of the text.
+inline char* FindInitialiserEnd(char* text) {
+    char escape = g_load_settings.escape_char;
+    int depth = 0;
+    bool in_quotes = false;
+    char* p = text;
+    for (; *p; ++p) {
+        if (*p == escape && p[1]) {
+            ++p;
+            continue;
+        }
+        if (*p == '"')
+            in_quotes = !in_quotes;
+        else if (in_quotes)
+            continue;
+        else if (*p == '(' || *p == '[' || *p == '{')
+            ++depth;
+        else if ((*p == ')' || *p == ']' || *p == '}') && depth > 0)
+            --depth;
+        else if (*p == ',' && depth == 0)
+            break;
+    }
+    return p;
 }
 
 // A literal map marks with 1 each character that an escape sequence produced; a null map

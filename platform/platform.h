@@ -58,6 +58,10 @@ void WriteDebugOutput(const char* text);
 std::string Utf8ToAnsi(const char* text, size_t length);
 std::string WideToAnsi(const char16_t* text, size_t length);  // UTF-16 code units
 
+// Compares two texts ignoring case by the rules of the user's locale (lstrcmpi): <0, 0 or
+// >0 like strcmp. Natively, without locale tables, only the ASCII letters are folded.
+int CompareTextLocaleIgnoringCase(const char* left, const char* right);
+
 // The script text the executable carries: the RT_RCDATA resource ">QUILLSTONE SCRIPT<", or
 // ">QLS WITH ICON<" when that is absent (kind 0 or 1). The bytes stay valid until exit.
 struct ScriptResource {
@@ -67,5 +71,146 @@ struct ScriptResource {
 };
 // False when neither resource exists or it is empty or cannot be loaded.
 [[nodiscard]] bool TryFindScriptResource(ScriptResource* resource);
+
+}  // namespace platform
+
+// --- Files, folders and the registry, for loops and file commands ---
+// Bodies in platform/files_*.cpp and platform/registry_*.cpp. Paths are the script's: natively
+// a backslash is taken as the folder separator too.
+
+namespace platform {
+
+// File attributes, with Win32's values.
+enum FileAttribute : uint32_t {
+    AttributeReadOnly = 0x1,
+    AttributeHidden = 0x2,
+    AttributeSystem = 0x4,
+    AttributeDirectory = 0x10,
+    AttributeArchive = 0x20,
+    AttributeNormal = 0x80,
+    AttributeTemporary = 0x100,
+    AttributeCompressed = 0x800,
+    AttributeOffline = 0x1000,
+};
+constexpr uint32_t InvalidFileAttributes = 0xFFFFFFFF;
+
+// The system error code of the last failed call, as Windows numbers them (natively errno is
+// mapped: 2 file not found, 3 path not found, 5 access denied, 87 invalid parameter).
+uint32_t LastSystemError();
+
+// One entry found by a folder search.
+struct FileFindData {
+    std::string name;        // the entry's name, without its folder
+    std::string short_name;  // its 8.3 name; empty when it has none
+    uint32_t attributes = 0;
+    uint64_t creation_time = 0;  // file times: 100-nanosecond intervals since 1601, UTC
+    uint64_t last_access_time = 0;
+    uint64_t last_write_time = 0;
+    uint64_t size = 0;
+};
+
+// A search of one folder for the entries whose names match a pattern of * and ?, as
+// FindFirstFile and FindNextFile make it: names match ignoring case, and "*.*" matches every
+// name. The folder's "." and ".." entries are found too when they match. Move-only; the
+// search is closed when its owner goes.
+class FileSearch {
+public:
+    FileSearch() = default;
+    ~FileSearch() { Close(); }
+    FileSearch(FileSearch&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+    FileSearch& operator=(FileSearch&& other) noexcept;
+    FileSearch(const FileSearch&) = delete;
+    FileSearch& operator=(const FileSearch&) = delete;
+
+    // Starts a search for `pattern` (an optional folder and backslash, then the name
+    // pattern). False when nothing matches or the folder cannot be read.
+    [[nodiscard]] bool TryFindFirst(const char* pattern, FileFindData* data);
+    // The next match; false when there are no more.
+    [[nodiscard]] bool TryFindNext(FileFindData* data);
+    void Close();
+
+private:
+    void* handle_ = nullptr;
+};
+
+// The attributes of a file or folder; InvalidFileAttributes when it cannot be read.
+uint32_t FileAttributes(const char* path);
+// A file time converted to local time, as YYYYMMDDHH24MISS; empty when it cannot be converted.
+std::string FileTimeToLocalStamp(uint64_t file_time);
+// The absolute form of `path` (GetFullPathNameA); `path` itself when that fails.
+std::string FullPathName(const char* path);
+// The 8.3 form of an existing path (GetShortPathNameA); natively, and on failure, `path` itself.
+std::string ShortPathName(const char* path);
+
+// An open file for the engine's own reading and writing. Move-only.
+enum class FileAccess {
+    Read,    // an existing file, shared with readers and writers
+    Append,  // created when missing, written at its end, not shared
+    Write,   // created, or emptied when it exists
+};
+class OpenFile {
+public:
+    OpenFile() = default;
+    ~OpenFile() { Close(); }
+    OpenFile(OpenFile&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+    OpenFile& operator=(OpenFile&& other) noexcept;
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+
+    // False on failure, with LastSystemError() telling why.
+    [[nodiscard]] bool TryOpen(const char* path, FileAccess access);
+    bool IsOpen() const { return handle_ != nullptr; }
+    // The bytes read (0 at the end of the file), or -1 on failure.
+    int64_t Read(void* buffer, size_t size);
+    [[nodiscard]] bool TryWrite(const void* data, size_t size);
+    // The file's length in bytes; -1 on failure.
+    int64_t Length();
+    void Close();
+
+private:
+    void* handle_ = nullptr;
+};
+
+// Code-page conversion from the system ANSI code page (the reverse of WideToAnsi).
+std::u16string AnsiToWide(const char* text, size_t length);
+
+// --- Character classes of the user's locale (IsCharAlphaA and its siblings) ---
+// Natively, without locale tables, only ASCII letters and digits belong to the classes.
+enum class LocaleCharClass { Alpha, AlphaNumeric, Upper, Lower };
+bool IsInLocaleCharClass(char c, LocaleCharClass char_class);
+
+// --- The registry (Win32 only) ---
+
+enum class RegistryRoot { None, LocalMachine, ClassesRoot, CurrentConfig, CurrentUser, Users };
+
+// Whether this build can reach a registry at all; natively it cannot.
+bool RegistryIsAvailable();
+
+// One open registry key, for enumerating its values and subkeys. Move-only.
+class RegistryKey {
+public:
+    RegistryKey() = default;
+    ~RegistryKey() { Close(); }
+    RegistryKey(RegistryKey&& other) noexcept : handle_(other.handle_), remote_root_(other.remote_root_) {
+        other.handle_ = other.remote_root_ = nullptr;
+    }
+    RegistryKey& operator=(RegistryKey&&) = delete;
+    RegistryKey(const RegistryKey&) = delete;
+    RegistryKey& operator=(const RegistryKey&) = delete;
+
+    // Opens `subkey` of `root` (on `computer` when not empty) with query and enumerate rights.
+    [[nodiscard]] bool TryOpen(RegistryRoot root, const char* computer, const char* subkey);
+    // The number of values and subkeys; false when the key cannot be queried.
+    [[nodiscard]] bool TryCount(uint32_t* value_count, uint32_t* subkey_count);
+    // Value `index`: its name (at most 1024 characters) and type. False when there is none.
+    [[nodiscard]] bool TryValueAt(uint32_t index, std::string* name, uint32_t* type);
+    // Subkey `index`: its name and last-write time (a file time). False when there is none.
+    [[nodiscard]] bool TrySubkeyAt(uint32_t index, std::string* name, uint64_t* last_write_time);
+    void Close();
+
+private:
+    void* handle_ = nullptr;
+    void* remote_root_ = nullptr;  // a connection to another computer's root, closed with the key
+};
 
 }  // namespace platform

@@ -186,3 +186,16 @@ std::string WideToAnsi(const char16_t* text, size_t length) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+int CompareTextLocaleIgnoringCase(const char* left, const char* right) {
+    for (;; ++left, ++right) {
+        int a = *left >= 'A' && *left <= 'Z' ? *left + ('a' - 'A') : static_cast<unsigned char>(*left);
+        int b = *right >= 'A' && *right <= 'Z' ? *right + ('a' - 'A') : static_cast<unsigned char>(*right);
+        if (a != b || a == 0)
+            return a - b;
+    }
+}
+
+}  // namespace platform

@@ -139,3 +139,9 @@ std::string WideToAnsi(const char16_t* text, size_t length) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+int CompareTextLocaleIgnoringCase(const char* left, const char* right) { return lstrcmpiA(left, right); }
+
+}  // namespace platform

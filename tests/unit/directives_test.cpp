@@ -341,8 +341,8 @@ TEST_F(DirectivesTest, ClassifierRefusesWhatItDoesNotRecognise) {
         std::string line_text;
         int line;
     } cases[] = {
-        {"#NoEnv\nMsgBox x\n#Persistent", "MsgBox x", 2},
-        {"#NoEnv\n#a::Send x", "#a::Send x", 2},
+        {"#NoEnv\nfoo bar\n#Persistent", "foo bar", 2},
+        {"#NoEnv\n#Persistently on\n#Persistent", "#Persistently on", 2},
     };
     for (const Case& c : cases) {
         ResetAll();

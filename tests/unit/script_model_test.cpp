@@ -8,6 +8,7 @@
 
 #include "loader/command_table.h"
 #include "loader/script_model.h"
+#include "vars/variable.h"
 
 namespace {
 
@@ -161,18 +162,25 @@ TEST_F(ScriptModel, ArgumentsAreCopiedAndTypedByTheCommandTable) {
     Line* line = script->last_line;
     ASSERT_EQ(line->arg_count, 3);
     ASSERT_NE(line->args, nullptr);
+    // A variable named by a fixed name is resolved as the line is added; its text is dropped.
     struct Expected {
         const char* text;
         ArgType type;
+        const char* variable;
     };
-    const Expected expected[] = {{"out", ArgOutputVar}, {"in", ArgInputVar}, {"3", ArgNormal}};
+    const Expected expected[] = {{"", ArgOutputVar, "out"}, {"", ArgInputVar, "in"}, {"3", ArgNormal, nullptr}};
     for (int i = 0; i < 3; ++i) {
         const LineArg& arg = line->args[i];
         EXPECT_STREQ(arg.text, expected[i].text) << i;
         EXPECT_EQ(arg.length, strlen(expected[i].text)) << i;
         EXPECT_EQ(arg.type, expected[i].type) << i;
         EXPECT_EQ(arg.is_expression, 0) << i;
-        EXPECT_EQ(arg.references, nullptr) << i;
+        if (expected[i].variable) {
+            ASSERT_NE(arg.references, nullptr) << i;
+            EXPECT_STREQ(static_cast<Variable*>(arg.references)->name, expected[i].variable) << i;
+        } else {
+            EXPECT_EQ(arg.references, nullptr) << i;
+        }
     }
 
     ASSERT_EQ(Append(ActionReturn), Ok);

@@ -1,0 +1,20 @@
+// Registering the host's built-in function and commands.
+#include "host/host_registration.h"
+
+#include "exec/command_dispatch.h"
+#include "host/lifecycle_commands.h"
+#include "host/message_monitor.h"
+#include "host/thread_commands.h"
+#include "loader/command_table.h"
+
+void RegisterHostRoutines() {
+    RegisterOnMessageFunction();
+    SetCommandRoutine(ActionSleep, RunSleepCommand);
+    SetCommandRoutine(ActionCritical, RunCriticalCommand);
+    SetCommandRoutine(ActionThread, RunThreadCommand);
+    SetCommandRoutine(ActionPause, RunPauseCommand);
+    SetCommandRoutine(ActionSuspend, RunSuspendCommand);
+    SetCommandRoutine(ActionSetTimer, RunSetTimerCommand);
+    SetCommandRoutine(ActionOnExit, RunOnExitCommand);
+    SetCommandRoutine(ActionReload, RunReloadCommand);
+}
