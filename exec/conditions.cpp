@@ -228,13 +228,12 @@ bool IsBetween(const ArgumentValue& value, const ArgumentValue& low, const Argum
     return CompareTexts(low.text, value.text) <= 0 && CompareTexts(value.text, high.text) <= 0;
 }
 
-bool ConditionOfExpression(Line& line) {
+bool ConditionOfExpression() {
     ArgumentValue value;
     ReadArgument(0, value);
     // A lone variable is tested by its value, numbers and objects included.
     if (value.variable)
         return TokenIsTrueAsCondition(VariableToken(value.variable));
-    (void)line;
     return TokenIsTrueAsCondition(OperandToken(value.text));
 }
 
@@ -295,7 +294,7 @@ ResultCode TestCondition(Line& line) {
         ReadArgument(2, third);
         truth = IsBetween(first, second, third) == (action == ActionBetween);
         break;
-    case ActionIfExpression: truth = ConditionOfExpression(line); break;
+    case ActionIfExpression: truth = ConditionOfExpression(); break;
     case ActionIfEqual:
     case ActionIfNotEqual:
     case ActionIfGreater:

@@ -9,6 +9,11 @@
 
 struct Line;
 
+// The duties before each line that keep the program cooperative (an open clipboard closed,
+// waiting messages served, the uninterruptible line count and the line budget kept, a paused
+// thread waiting), then LogLine.
+void RunLinePreamble(Line& line);
+
 // Makes `line` the current line and records it for ListLines when the thread's ListLines is on.
 void LogLine(Line& line);
 

@@ -29,9 +29,7 @@ constexpr const char* ReturnBeforeBrace =
     "A \"return\" must be encountered prior to this \"}\".  The current thread will exit.";
 constexpr const char* Parameter2InvalidAtRunTime = "Parameter #2 invalid.  The current thread will exit.";
 constexpr const char* Parameter3InvalidAtRunTime = "Parameter #3 invalid.  The current thread will exit.";
-constexpr const char* OutOfMemory = "Out of memory.";
 constexpr const char* OutOfMemoryAtRunTime = "Out of memory.  The current thread will exit.";
-constexpr const char* UnhandledException = "Unhandled exception!";
 // A command whose subsystem has not installed its implementation: refused loudly, with the
 // command's name as the extra text, rather than skipped as if it had worked.
 constexpr const char* CommandNotAvailable = "This command is not available.  The current thread will exit.";

@@ -93,16 +93,4 @@ ResultCode ThrowError(Line* line, const char* message, const char* extra, const 
     return Fail;
 }
 
-void ReportUnhandledException() {
-    if (!g_thread->thrown_value)
-        return;
-    Line* line = g_thread->throwing_line;
-    // The report must be shown, not thrown again.
-    bool was_in_try = g_thread->in_try;
-    g_thread->in_try = false;
-    ReportError(line ? line : g_script.current_line, engine_messages::UnhandledException);
-    g_thread->in_try = was_in_try;
-    ReleaseThrownValue(*g_thread);
-}
-
 void SetExceptionObjectFactory(ExceptionObjectFactory factory) { g_exception_object_factory = factory; }

@@ -58,11 +58,6 @@ void ReleaseThrownValue(ThreadSettings& thread);
 // Returns Fail, so that every enclosing run of lines unwinds to the Try.
 ResultCode ThrowError(Line* line, const char* message, const char* extra = nullptr, const char* what = nullptr);
 
-// Reports the pending exception as "Unhandled exception!" at the line that threw it and
-// releases it; nothing when none is pending. For the end of a thread run outside the
-// pseudo-thread layer (the native console host's auto-execute section).
-void ReportUnhandledException();
-
 // --- Seam for the object model ---
 
 // Builds an exception object with the keys What, File, Line, Message and Extra (Extra only

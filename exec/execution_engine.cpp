@@ -1,5 +1,4 @@
-// The line walk: RunLines with its per-line duties, and the control-flow statements it
-// handles itself (IF and ELSE, blocks, Goto, Gosub, Return, Exit, ExitApp, Break, Continue,
+// The line walk: RunLines, and the control-flow statements it handles itself (IF and ELSE, blocks, Goto, Gosub, Return, Exit, ExitApp, Break, Continue,
 // Try, Catch, Throw and the loop statements). Every other command goes to the dispatcher.
 #include "exec/execution_engine.h"
 
@@ -18,24 +17,16 @@
 #include "host/error_reporting.h"
 #include "host/lifecycle.h"
 #include "host/message_pump.h"
-#include "host/pseudo_threads.h"
 #include "host/thread_settings.h"
 #include "loader/command_table.h"
 #include "loader/function.h"
 #include "loader/preparse.h"
 #include "loader/script_model.h"
-#include "platform/platform.h"
 #include "vars/variable.h"
 
 namespace messages = engine_messages;
 
-LineLogEntry g_line_log[LineLogSize] = {};
-int g_line_log_next = 0;
-
 namespace {
-
-// When the message queue was last looked at between lines.
-uint32_t g_last_message_check_tick = 0;
 
 bool IsIfAction(ActionType action) { return action >= ActionIn && action <= ActionIfMsgBox; }
 
@@ -56,42 +47,6 @@ bool ExpandsOwnArguments(ActionType action) {
     case ActionBlockEnd: return true;
     default: return false;
     }
-}
-
-// The duties before each line that keep the program cooperative: an open clipboard is
-// closed, waiting messages are served, the thread's uninterruptible line count and line
-// budget are kept, and a paused thread waits.
-void RunLinePreamble(Line& line) {
-    if (g_message_loop_hooks.close_open_clipboard)
-        g_message_loop_hooks.close_open_clipboard();
-
-    uint32_t now = platform::TickCount();
-    if (now - g_last_message_check_tick > static_cast<uint32_t>(g_thread->peek_frequency)) {
-        if (MessageIsWaiting())
-            (void)PumpMessages(-1, PumpMode::ReturnAfterMessages);
-        g_last_message_check_tick = platform::TickCount();
-    }
-
-    ThreadSettings& thread = *g_thread;
-    if (!thread.interruptible && !thread.critical && g_thread_interrupt.line_count >= 0) {
-        if (thread.uninterrupted_line_count > g_thread_interrupt.line_count)
-            thread.interruptible = true;
-        else
-            ++thread.uninterrupted_line_count;
-    }
-
-    now = platform::TickCount();
-    bool budget_spent = thread.lines_per_batch >= 0 && g_lines_executed >= static_cast<uint64_t>(thread.lines_per_batch);
-    bool rest_due = thread.rest_interval >= 0 && now - g_last_rest_tick >= static_cast<uint32_t>(thread.rest_interval);
-    if (budget_spent || rest_due) {
-        (void)PumpMessages(10, PumpMode::ReturnAfterMessages);
-        ResetLineBudget();
-    }
-
-    if (g_thread->paused)
-        WaitWhileThreadPaused();
-
-    LogLine(line);
 }
 
 // After the body (or branch) of the compound statement `owner` ran with `result` and
@@ -211,24 +166,11 @@ ResultCode RunThrow(Line& line) {
 
 // --- Shared with the other engine files ---
 
-void LogLine(Line& line) {
-    g_script.current_line = &line;
-    if (!g_thread->list_lines)
-        return;
-    g_line_log[g_line_log_next] = LineLogEntry{&line, platform::TickCount()};
-    g_line_log_next = (g_line_log_next + 1) % LineLogSize;
-}
-
 Line* LoopEndLine(const Line* loop_line) {
     auto* end = static_cast<Line*>(loop_line->related_line);
     if (end && end->action_type == ActionUntil)
         return end->next_line;
     return end;
-}
-
-ResultCode ExpandLineArguments(Line& line, EvalToken* result_token) {
-    LogLine(line);
-    return PrepareArguments(line, result_token);
 }
 
 Label* ResolveLabelAtRunTime(Line& line, const char* name) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "exec/exceptions.h"
 #include "host/lifecycle.h"
 #include "host/line_listing.h"
 #include "loader/script_model.h"
@@ -85,7 +86,9 @@ ResultCode ReportError(Line* line, const char* message, ResultCode kind, const c
     if (!line)
         return ReportLoadError(message, extra);
 
-    // Thrown inside a Try instead of shown: the exception machinery arrives with the threads.
+    // Inside a Try block an error is thrown instead of shown, for the Catch to receive.
+    if (kind == Fail && IsInsideTry())
+        return ThrowError(line, message, extra);
 
     if (g_script.error_to_stdout && !g_script.ready_to_execute && kind != Ok) {
         WriteErrorToStandardOutput(line->file_index, line->line_number, message, extra);

@@ -5,14 +5,18 @@
 
 #include "loader/command_table.h"
 #include "loader/script_model.h"
+#include "vars/variable.h"
 
 namespace {
 
-// An argument as the user wrote it.
+// An argument as the user wrote it. A variable argument resolved at load keeps no text: the
+// variable's own name stands for it.
 std::string ArgText(const Line* line, int index) {
     if (index >= line->arg_count)
         return {};
     const LineArg& arg = line->args[index];
+    if (arg.type != ArgNormal && arg.length == 0 && arg.references)
+        return static_cast<const Variable*>(arg.references)->name;
     return std::string(arg.text, arg.length);
 }
 

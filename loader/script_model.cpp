@@ -149,6 +149,10 @@ ResultCode Script::PointPendingLabelsAt(Line* line) {
     // Only labels defined since the last line was added still wait; walking back from the
     // newest stops at the first one that already has its line.
     for (Label* label = last_label; label && !label->target_line; label = label->previous_label) {
+        // The placeholder is no label of the script's: it is pointed at the last line once
+        // loading ends, and must neither take the first line nor refuse what that line is.
+        if (label == placeholder_label)
+            break;
         // A label before a function's brace would let Goto or Gosub run the body without a call.
         if (line->action_type == ActionBlockBegin && line->attribute != 0)
             return ReportError(line, "A label must not point to a function.");

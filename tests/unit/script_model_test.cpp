@@ -318,4 +318,21 @@ TEST_F(ScriptModel, ALabelMustNotPointToAFunctionBody) {
     EXPECT_EQ(label->target_line, script->last_line);
 }
 
+TEST_F(ScriptModel, ThePlaceholderLabelWaitsForTheEndOfLoading) {
+    // A script may begin with a function or an Until; the placeholder made before reading is
+    // no label of the script's and must not take, or refuse, that first line.
+    script->placeholder_label = script->CreateLabel("", DuplicateLabels::Allow);
+    ASSERT_NE(script->placeholder_label, nullptr);
+    for (ActionType action : {ActionUntil, ActionCatch}) {
+        Line line{};
+        line.action_type = action;
+        EXPECT_EQ(script->PointPendingLabelsAt(&line), Ok) << int(action);
+    }
+    Line brace{};
+    brace.action_type = ActionBlockBegin;
+    brace.attribute = 1;
+    EXPECT_EQ(script->PointPendingLabelsAt(&brace), Ok);
+    EXPECT_EQ(script->placeholder_label->target_line, nullptr);
+}
+
 }  // namespace

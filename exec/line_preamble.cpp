@@ -1,0 +1,70 @@
+// What the engine does before each line: the duties that keep the program cooperative
+// (messages, the line budget, uninterruptibility, Pause), recording the line for ListLines,
+// and expanding the line's arguments.
+#include "exec/argument_expansion.h"
+#include "exec/engine_internal.h"
+#include "exec/execution_engine.h"
+#include "host/message_pump.h"
+#include "host/pseudo_threads.h"
+#include "host/thread_settings.h"
+#include "loader/script_model.h"
+#include "platform/platform.h"
+
+LineLogEntry g_line_log[LineLogSize] = {};
+int g_line_log_next = 0;
+
+namespace {
+
+// When the message queue was last looked at between lines.
+uint32_t g_last_message_check_tick = 0;
+
+}  // namespace
+
+// Messages are looked at no more often than the thread's peek frequency, since each look is a
+// system call; the rest of SetBatchLines is taken only here, between lines.
+void RunLinePreamble(Line& line) {
+    if (g_message_loop_hooks.close_open_clipboard)
+        g_message_loop_hooks.close_open_clipboard();
+
+    uint32_t now = platform::TickCount();
+    if (now - g_last_message_check_tick > static_cast<uint32_t>(g_thread->peek_frequency)) {
+        if (MessageIsWaiting())
+            (void)PumpMessages(-1, PumpMode::ReturnAfterMessages);
+        g_last_message_check_tick = platform::TickCount();
+    }
+
+    ThreadSettings& thread = *g_thread;
+    if (!thread.interruptible && !thread.critical && g_thread_interrupt.line_count >= 0) {
+        if (thread.uninterrupted_line_count > g_thread_interrupt.line_count)
+            thread.interruptible = true;
+        else
+            ++thread.uninterrupted_line_count;
+    }
+
+    now = platform::TickCount();
+    bool budget_spent = thread.lines_per_batch >= 0 && g_lines_executed >= static_cast<uint64_t>(thread.lines_per_batch);
+    bool rest_due = thread.rest_interval >= 0 && now - g_last_rest_tick >= static_cast<uint32_t>(thread.rest_interval);
+    if (budget_spent || rest_due) {
+        (void)PumpMessages(10, PumpMode::ReturnAfterMessages);
+        ResetLineBudget();
+    }
+
+    if (g_thread->paused)
+        WaitWhileThreadPaused();
+
+    LogLine(line);
+}
+
+void LogLine(Line& line) {
+    g_script.current_line = &line;
+    if (!g_thread->list_lines)
+        return;
+    g_line_log[g_line_log_next] = LineLogEntry{&line, platform::TickCount()};
+    g_line_log_next = (g_line_log_next + 1) % LineLogSize;
+}
+
+ResultCode ExpandLineArguments(Line& line, EvalToken* result_token) {
+    LogLine(line);
+    return PrepareArguments(line, result_token);
+}
+
