@@ -5,10 +5,12 @@
 #include "host/lifecycle_commands.h"
 #include "host/message_monitor.h"
 #include "host/thread_commands.h"
+#include "lib/script_introspection.h"
 #include "loader/command_table.h"
 
 void RegisterHostRoutines() {
     RegisterOnMessageFunction();
+    RegisterIntrospectionFunctions();
     SetCommandRoutine(ActionSleep, RunSleepCommand);
     SetCommandRoutine(ActionCritical, RunCriticalCommand);
     SetCommandRoutine(ActionThread, RunThreadCommand);
