@@ -23,6 +23,7 @@
 #include "loader/script_model.h"
 #include "platform/platform.h"
 #include "platform/platform_posix.h"
+#include "vars/builtin_variables.h"
 #include "vars/variable.h"
 
 namespace {
@@ -103,6 +104,7 @@ std::string ScriptPathAsExecutable(const std::string& script) {
 
 int main(int argument_count, char* arguments[]) {
     RegisterHostRoutines();
+    RegisterBuiltInVariables();
     RefuseWindowsCommands();
     ReadWorkingDirectory();
 

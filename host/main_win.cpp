@@ -17,6 +17,7 @@
 #include "host/single_instance_win.h"
 #include "host/thread_settings.h"
 #include "loader/script_model.h"
+#include "vars/builtin_variables.h"
 #include "vars/variable.h"
 
 namespace {
@@ -93,6 +94,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     g_instance = instance;
     InitializeCriticalSection(&g_process_lock);
     RegisterHostRoutines();
+    RegisterBuiltInVariables();
+    g_builtin_variable_sources.script_window = [] { return reinterpret_cast<uintptr_t>(g_main_window); };
     ReadWorkingDirectory();
 
     CommandLine command_line = ParseCommandLine(__argc, __argv);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -212,5 +213,65 @@ private:
     void* handle_ = nullptr;
     void* remote_root_ = nullptr;  // a connection to another computer's root, closed with the key
 };
+
+}  // namespace platform
+
+// --- System facts read by the built-in variables ---
+// Bodies in platform/system_info_*.cpp. Natively, where the system has no such thing, the
+// answer is the empty text (or zero), which the variables show as their failure value.
+
+namespace platform {
+
+// A moment broken into calendar parts; weekday 0 is Sunday.
+struct CalendarTime {
+    int year = 0, month = 0, day = 0, weekday = 0;
+    int hour = 0, minute = 0, second = 0, millisecond = 0;
+};
+CalendarTime LocalCalendarTime();
+CalendarTime UtcCalendarTime();
+
+// The month's or the weekday's name in the user's locale (GetDateFormatA with "MMMM", "MMM",
+// "dddd" or "ddd"); natively the English names.
+enum class DateName { Month, MonthAbbreviation, Weekday, WeekdayAbbreviation };
+std::string LocaleDateName(const CalendarTime& time, DateName name);
+
+std::string ComputerName();      // empty on failure
+std::string UserName();          // empty on failure
+std::string WindowsDirectory();
+std::string TempDirectory();     // as the system gives it, with its trailing separator
+
+// Folders of the shell (SHGetFolderPathA), the user's own or the common (all users) one.
+enum class SpecialFolder {
+    ProgramFiles, Documents, AppData, AppDataCommon, Desktop, DesktopCommon, StartMenu, StartMenuCommon,
+    Programs, ProgramsCommon, Startup, StartupCommon,
+};
+std::string SpecialFolderPath(SpecialFolder folder);  // empty on failure
+
+// The system's version as GetVersionExA reports it; 0.0 when it cannot be read.
+struct SystemVersion {
+    uint32_t major = 0;
+    uint32_t minor = 0;
+};
+SystemVersion ReadSystemVersion();
+
+// Whether the process may lock the service control manager's database (or finds it locked
+// by another): the administrator test.
+bool IsAdministrator();
+
+int ScreenWidth();   // GetSystemMetrics(SM_CXSCREEN); 0 without a display
+int ScreenHeight();
+
+// Up to `limit` addresses of the computer's host name as dotted text, in the order the
+// resolver gives them.
+std::vector<std::string> HostAddresses(size_t limit);
+
+// A string value under HKEY_LOCAL_MACHINE; false when the key or value is missing.
+[[nodiscard]] bool TryReadMachineRegistryString(const char* subkey, const char* value_name, std::string* text);
+
+// The current mouse cursor's name ("Arrow", "IBeam", ... or "Unknown").
+std::string CursorName();
+
+// Milliseconds since the last user input (GetLastInputInfo); 0 when unknown.
+uint32_t IdleMilliseconds();
 
 }  // namespace platform

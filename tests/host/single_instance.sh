@@ -61,6 +61,31 @@ run_case "#SingleInstance Ignore" "/restart" "" 1 running
 run_case "#SingleInstance" "" "copy.exe | No" 1 0
 run_case "#SingleInstance" "" "copy.exe | Yes" 1 running
 
+# The older copy's OnExit subroutine sees why it is ending: replaced ("Single") or asked to
+# make way for a reloaded copy ("Reload").
+exit_reason_case() {
+    local second_arguments="$1" expected_reason="$2"
+    printf '#Persistent\n#SingleInstance Force\nOnExit, Bye\nreturn\nBye:\nFileAppend, %%A_ExitReason%%`n, *\nExitApp\n' >reason.qls
+    rm -f reason.exe
+    wine_run "$qlspack_exe" "$(qls_winpath "$runtime")" reason.qls reason.exe || { expect "$expected_reason" "packed" 0 1; return; }
+    local title
+    title=$(qls_winpath "$work/reason.exe")
+    "$QLS_WINE" "$qlswatch_exe" --dialogs --timeout 60 "$(qls_winpath reason.exe)" </dev/null >first.out 2>/dev/null &
+    local first=$!
+    probe wait Quillstone "$title" 20000
+    # shellcheck disable=SC2086
+    "$QLS_WINE" "$qlswatch_exe" --dialogs --timeout 60 "$(qls_winpath reason.exe)" $second_arguments </dev/null >/dev/null 2>&1 &
+    local second=$!
+    wait "$first"
+    expect "$expected_reason" "first copy's exit code" 0 $?
+    expect "$expected_reason" "first copy's exit reason" "$expected_reason" "$(tr -d '\r' <first.out)"
+    probe wait Quillstone "$title" 20000
+    probe close Quillstone "$title" >/dev/null
+    wait "$second" 2>/dev/null
+}
+exit_reason_case "" Single
+exit_reason_case "/restart" Reload
+
 prompt="DIALOG copy.exe | An older instance of this script is already running.  Replace it with this instance?\\nNote: To avoid this message, see #SingleInstance in the help file."
 expect "prompt" "the prompt was shown twice" 2 "$(grep -cxF "$prompt" dialogs.log)"
 
