@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "exec/expression_evaluator.h"
-#include "exec/expression_messages.h"
+#include "host/messages.h"
 #include "host/error_reporting.h"
 #include "loader/command_table.h"
 #include "loader/directives.h"

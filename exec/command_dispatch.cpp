@@ -3,7 +3,7 @@
 #include "exec/command_dispatch.h"
 
 #include "exec/argument_expansion.h"
-#include "exec/engine_messages.h"
+#include "host/messages.h"
 #include "exec/eval_value.h"
 #include "host/error_reporting.h"
 #include "host/thread_settings.h"

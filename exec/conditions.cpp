@@ -6,7 +6,7 @@
 
 #include "exec/argument_expansion.h"
 #include "exec/command_dispatch.h"
-#include "exec/engine_messages.h"
+#include "host/messages.h"
 #include "exec/eval_value.h"
 #include "exec/execution_engine.h"
 #include "host/error_reporting.h"

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "exec/engine_messages.h"
+#include "host/messages.h"
 #include "exec/object_seam.h"
 #include "host/error_reporting.h"
 #include "host/pseudo_threads.h"

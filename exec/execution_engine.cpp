@@ -9,7 +9,7 @@
 #include "exec/argument_expansion.h"
 #include "exec/command_dispatch.h"
 #include "exec/engine_internal.h"
-#include "exec/engine_messages.h"
+#include "host/messages.h"
 #include "exec/eval_value.h"
 #include "exec/exceptions.h"
 #include "exec/function_call.h"

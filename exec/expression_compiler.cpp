@@ -8,7 +8,7 @@
 
 #include "exec/eval_value.h"
 #include "exec/expression_compiler_internal.h"
-#include "exec/expression_messages.h"
+#include "host/messages.h"
 #include "exec/object_seam.h"
 #include "host/error_reporting.h"
 #include "loader/ascii_text.h"

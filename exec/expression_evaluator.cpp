@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "exec/eval_value.h"
-#include "exec/expression_messages.h"
+#include "host/messages.h"
 #include "exec/expression_operators.h"
 #include "exec/function_call.h"
 #include "exec/object_seam.h"

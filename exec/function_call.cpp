@@ -10,7 +10,7 @@
 #include "exec/argument_expansion.h"
 #include "exec/eval_value.h"
 #include "exec/execution_engine.h"
-#include "exec/expression_messages.h"
+#include "host/messages.h"
 #include "exec/object_seam.h"
 #include "exec/thread_state.h"
 #include "host/error_reporting.h"

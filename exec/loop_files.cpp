@@ -4,7 +4,7 @@
 #include <string>
 
 #include "exec/argument_expansion.h"
-#include "exec/engine_messages.h"
+#include "host/messages.h"
 #include "exec/eval_value.h"
 #include "exec/loop_protocol.h"
 #include "host/error_reporting.h"

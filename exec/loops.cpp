@@ -7,7 +7,7 @@
 
 #include "exec/argument_expansion.h"
 #include "exec/engine_internal.h"
-#include "exec/engine_messages.h"
+#include "host/messages.h"
 #include "exec/eval_value.h"
 #include "exec/execution_engine.h"
 #include "exec/loop_protocol.h"

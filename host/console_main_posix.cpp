@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "exec/command_dispatch.h"
-#include "exec/engine_messages.h"
+#include "host/messages.h"
 #include "host/auto_execute.h"
 #include "host/command_line.h"
 #include "host/error_reporting.h"

@@ -3,7 +3,7 @@
 #include "host/lifecycle.h"
 
 #include "exec/execution_engine.h"
-#include "host/host_messages.h"
+#include "host/messages.h"
 #include "host/host_services.h"
 #include "host/pseudo_threads.h"
 #include "host/thread_settings.h"

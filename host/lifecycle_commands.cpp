@@ -3,7 +3,7 @@
 
 #include "exec/argument_expansion.h"
 #include "host/error_reporting.h"
-#include "host/host_messages.h"
+#include "host/messages.h"
 #include "host/lifecycle.h"
 #include "loader/script_model.h"
 

@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "host/error_reporting.h"
-#include "host/host_messages.h"
+#include "host/messages.h"
 #include "host/main_window_win.h"
 
 namespace {

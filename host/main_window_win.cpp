@@ -6,7 +6,7 @@
 #include "exec/argument_expansion.h"
 #include "host/auto_execute.h"
 #include "host/diagnostic_views.h"
-#include "host/host_messages.h"
+#include "host/messages.h"
 #include "host/host_services.h"
 #include "host/lifecycle.h"
 #include "host/menu_commands_win.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "host/diagnostic_views.h"
-#include "host/host_messages.h"
+#include "host/messages.h"
 #include "host/host_services.h"
 #include "host/lifecycle.h"
 #include "host/main_window_win.h"

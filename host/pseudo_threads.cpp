@@ -8,7 +8,7 @@
 #include "exec/execution_engine.h"
 #include "exec/function_call.h"
 #include "host/error_reporting.h"
-#include "host/host_messages.h"
+#include "host/messages.h"
 #include "host/host_services.h"
 #include "host/message_pump.h"
 #include "host/thread_settings.h"

@@ -4,7 +4,7 @@
 #include "exec/eval_value.h"
 #include "exec/execution_engine.h"
 #include "host/error_reporting.h"
-#include "host/host_messages.h"
+#include "host/messages.h"
 #include "host/host_services.h"
 #include "host/pseudo_threads.h"
 #include "host/thread_settings.h"

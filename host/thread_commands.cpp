@@ -7,7 +7,7 @@
 #include "exec/argument_expansion.h"
 #include "exec/eval_value.h"
 #include "host/error_reporting.h"
-#include "host/host_messages.h"
+#include "host/messages.h"
 #include "host/message_pump.h"
 #include "host/pseudo_threads.h"
 #include "host/script_timers.h"

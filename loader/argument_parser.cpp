@@ -15,12 +15,11 @@
 #include "loader/directives.h"
 #include "loader/function.h"
 #include "loader/function_definition.h"
-#include "loader/parser_messages.h"
+#include "host/messages.h"
 #include "loader/parser_text.h"
 #include "loader/script_model.h"
 #include "vars/number_format.h"
 #include "vars/variable.h"
-#include "vars/variable_messages.h"
 
 using namespace parser_text;
 namespace messages = parser_messages;

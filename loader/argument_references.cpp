@@ -6,7 +6,7 @@
 #include "host/error_reporting.h"
 #include "loader/argument_parser.h"
 #include "loader/directives.h"
-#include "loader/parser_messages.h"
+#include "host/messages.h"
 #include "loader/parser_text.h"
 #include "vars/variable.h"
 

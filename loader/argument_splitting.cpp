@@ -8,7 +8,7 @@
 #include "loader/argument_parser.h"
 #include "loader/command_table.h"
 #include "loader/directives.h"
-#include "loader/parser_messages.h"
+#include "host/messages.h"
 #include "loader/parser_text.h"
 #include "vars/variable.h"
 

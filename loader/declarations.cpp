@@ -10,7 +10,7 @@
 #include "loader/command_table.h"
 #include "loader/directives.h"
 #include "loader/function.h"
-#include "loader/parser_messages.h"
+#include "host/messages.h"
 #include "loader/parser_text.h"
 #include "loader/script_model.h"
 #include "loader/statement_parser.h"

@@ -10,7 +10,7 @@
 #include "host/error_reporting.h"
 #include "loader/class_definition.h"
 #include "loader/directives.h"
-#include "loader/parser_messages.h"
+#include "host/messages.h"
 #include "loader/parser_text.h"
 #include "loader/script_model.h"
 #include "vars/builtin_variable_table.h"

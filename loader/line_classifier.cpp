@@ -16,7 +16,7 @@
 #include "loader/function.h"
 #include "loader/function_definition.h"
 #include "loader/hotkey_definitions.h"
-#include "loader/parser_messages.h"
+#include "host/messages.h"
 #include "loader/parser_text.h"
 #include "loader/script_model.h"
 #include "loader/statement_parser.h"

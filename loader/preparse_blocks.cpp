@@ -4,9 +4,8 @@
 
 #include <string>
 
-#include "exec/engine_messages.h"
+#include "host/messages.h"
 #include "exec/expression_compiler.h"
-#include "exec/expression_messages.h"
 #include "host/error_reporting.h"
 #include "loader/command_table.h"
 #include "loader/directives.h"

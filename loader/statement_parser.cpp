@@ -11,7 +11,7 @@
 #include "loader/declarations.h"
 #include "loader/directives.h"
 #include "loader/function.h"
-#include "loader/parser_messages.h"
+#include "host/messages.h"
 #include "loader/parser_text.h"
 #include "loader/script_model.h"
 

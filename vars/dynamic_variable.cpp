@@ -7,7 +7,7 @@
 #include "loader/script_model.h"
 #include "vars/builtin_variable_table.h"
 #include "vars/variable.h"
-#include "vars/variable_messages.h"
+#include "host/messages.h"
 
 namespace {
 

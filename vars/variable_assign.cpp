@@ -12,7 +12,7 @@
 #include "vars/number_format.h"
 #include "vars/variable.h"
 #include "vars/variable_internal.h"
-#include "vars/variable_messages.h"
+#include "host/messages.h"
 
 ObjectReferenceRoutines g_object_reference_routines;
 ClipboardRoutines g_clipboard_routines;

@@ -12,7 +12,7 @@
 #include "vars/builtin_variable_table.h"
 #include "vars/variable.h"
 #include "vars/variable_internal.h"
-#include "vars/variable_messages.h"
+#include "host/messages.h"
 
 namespace {
 

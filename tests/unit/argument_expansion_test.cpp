@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "exec/expression_messages.h"
+#include "host/messages.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "exec/expression_messages.h"
+#include "host/messages.h"
 #include "loader/command_table.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "exec/eval_value.h"
-#include "exec/expression_messages.h"
+#include "host/messages.h"
 
 namespace {
 

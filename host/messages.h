@@ -1,0 +1,222 @@
+// Every message text the system shows of its own, in one place so the wording is reviewed
+// together and tests can name it. Each subsystem keeps its texts in a namespace of its own.
+#pragma once
+
+// --- Loading: the line parser, the argument parser, function and class definitions ---
+
+namespace parser_messages {
+
+// --- Lines ---
+constexpr const char* UnrecognizedAction = "This line does not contain a recognized action.";
+constexpr const char* InvalidHotkey = "Invalid hotkey.";
+constexpr const char* FunctionsInFunctions = "Functions cannot contain functions.";
+constexpr const char* MissingOpenBrace = "Missing \"{\"";
+constexpr const char* MissingCloseBrace = "Missing \"}\"";
+constexpr const char* ExpectedClassMember = "Expected assignment or class/method definition.";
+constexpr const char* HotstringWithoutAbbreviation = "This hotstring is missing its abbreviation.";
+constexpr const char* HotstringTooLong = "Hotstring max abbreviation length is 40.";
+constexpr const char* HotkeyInFunction = "Hotkeys/hotstrings are not allowed inside functions.";
+constexpr const char* IfWinBeforeHotkey = "IfWin should be #IfWin.";
+// printf format: the hotkey text.
+constexpr const char* HotkeyNotInLayout =
+    "Note: The hotkey %s will not be active because it does not exist in the current keyboard layout.";
+constexpr const char* BetweenWithoutAnd = "BETWEEN requires the word AND.";
+constexpr const char* OutOfMemory = "Out of memory.";
+
+// --- Declarations ---
+constexpr const char* GlobalNotAllowed = "Global variables must not be declared in this function.";
+constexpr const char* LocalNotAllowed = "Local variables must not be declared in this function.";
+constexpr const char* TooManyDeclarations = "Too many declarations.";
+constexpr const char* DuplicateDeclaration = "Duplicate declaration.";
+constexpr const char* BuiltInDeclared = "Built-in variables must not be declared.";
+constexpr const char* ParameterDeclared = "Parameters must not be declared.";
+
+// --- Arguments ---
+// printf formats: the command name, the minimum and "s" (or nothing); the command name and
+// the parameter number.
+constexpr const char* TooFewParameters = "\"%s\" requires at least %d parameter%s.";
+constexpr const char* BlankParameter = "\"%s\" requires that parameter #%u be non-blank.";
+constexpr const char* Parameter1Required = "Parameter #1 required";
+constexpr const char* Parameter2Required = "Parameter #2 required";
+constexpr const char* Parameter1Invalid = "Parameter #1 invalid.";
+constexpr const char* Parameter2Invalid = "Parameter #2 invalid.";
+constexpr const char* Parameter3Invalid = "Parameter #3 invalid.";
+constexpr const char* Parameter4Invalid = "Parameter #4 invalid.";
+constexpr const char* ForWithoutIn = "This \"For\" is missing its \"in\".";
+constexpr const char* ForTooManyVariables = "Syntax error or too many variables in \"For\" statement.";
+constexpr const char* TooManyReferences = "Too many var/func refs.";
+constexpr const char* MissingCloseQuote = "Missing close-quote";
+constexpr const char* KeyNeedsQuotes = "Quote marks are required around this key.";
+constexpr const char* IllegalCharacter = "The leftmost character above is illegal in an expression.";
+constexpr const char* UnsupportedPeriod = "Unsupported use of \".\"";
+constexpr const char* MissingEndingPercent =
+    "This parameter contains a variable name missing its ending percent sign.";
+constexpr const char* InvalidEscapedPercent = "Invalid `%.";
+constexpr const char* EmptyReference = "Empty variable reference (%%).";
+constexpr const char* VariableNameTooLong = "Variable name too long.";
+constexpr const char* BlankGroupName = "Blank group name.";
+constexpr const char* GroupNameTooLong = "Group name too long.";
+constexpr const char* IllegalGroupName = "Illegal group name.";
+
+// --- Functions ---
+constexpr const char* DuplicateFunction = "Duplicate function definition.";
+constexpr const char* FunctionNameTooLong = "Function name too long.";
+constexpr const char* InvalidMethodName = "Invalid method name.";
+constexpr const char* BlankFunctionParameter = "Blank parameter";
+constexpr const char* MissingCloseParen = "Missing \")\"";
+constexpr const char* TooManyParams = "Too many params.";
+constexpr const char* DuplicateParameter = "Duplicate parameter.";
+constexpr const char* IllegalParameterName = "Illegal parameter name.";
+constexpr const char* UnsupportedDefault = "Unsupported parameter default.";
+constexpr const char* DefaultRequired = "Parameter default required.";
+constexpr const char* MissingComma = "Missing comma";
+
+// --- Classes ---
+constexpr const char* ClassNestedTooDeep = "This class definition is nested too deep.";
+constexpr const char* ClassSyntaxError = "Syntax error in class definition.";
+constexpr const char* MissingClassName = "Missing class name.";
+constexpr const char* UnknownClass = "Unknown class.";
+constexpr const char* InvalidClassName = "Invalid class name.";
+constexpr const char* ClassNameTooLong = "Full class name is too long.";
+constexpr const char* DuplicateClass = "Duplicate class definition.";
+constexpr const char* InvalidClassVariable = "Invalid class variable declaration.";
+constexpr const char* DeclarationTooLong = "Declaration too long.";
+
+}  // namespace parser_messages
+
+// --- Variables ---
+
+namespace variable_messages {
+
+// printf format: "variable" or "function", the name, and ThreadExitSuffix at run time.
+constexpr const char* IllegalCharacter = "The following %s name contains an illegal character:\n\"%-1.300s\"%s";
+constexpr const char* ThreadExitSuffix = "\n\nThe current thread will exit.";
+constexpr const char* NameTooLong = "Variable name too long.";
+constexpr const char* NameTooLongAtRunTime = "Variable name too long.  The current thread will exit.";
+constexpr const char* IllegalParameterName = "Illegal parameter name.";
+constexpr const char* OutOfMemory = "Out of memory.";
+constexpr const char* OutOfMemoryAtRunTime = "Out of memory.  The current thread will exit.";
+constexpr const char* MemoryLimitReached =
+    "Memory limit reached (see #MaxMem in the help file).  The current thread will exit.";
+constexpr const char* DynamicNameTooLong =
+    "This dynamically built variable name is too long.  If this variable was not intended to be dynamic, "
+    "remove the % symbols from it.";
+constexpr const char* DynamicNameBlank =
+    "This dynamic variable is blank. If this variable was not intended to be dynamic, remove the % symbols from it.";
+constexpr const char* NotAllowedAsOutput = "Not allowed as an output variable.";
+
+// #Warn texts, and the printf formats of their extra texts.
+constexpr const char* UninitializedVariable = "Using value of uninitialized variable.";
+constexpr const char* UninitializedDetail = "%s  (a %s variable%s)";
+constexpr const char* SameNameAsGlobalSuffix = " with same name as a global";
+constexpr const char* LocalSameAsGlobal = "Local variable with same name as global.";
+constexpr const char* LocalSameAsGlobalDetail = "%s  (in function %s)";
+constexpr const char* EnvironmentValueUsed = "Using value of environment variable.";
+
+}  // namespace variable_messages
+
+// --- Expressions: the compiler, the evaluator and argument expansion ---
+
+namespace expression_messages {
+
+// Load time: compiling an expression.
+constexpr const char* ExpressionTooLong = "Expression too long";
+constexpr const char* MissingCloseQuote = "Missing close-quote";
+constexpr const char* UnsupportedDot = "Unsupported use of \".\"";
+constexpr const char* OnlyAlphanumeric = "Only alphanumeric characters and underscore are allowed here.";
+constexpr const char* UnexpectedOpenBrace = "Unexpected \"{\"";
+constexpr const char* MissingCloseParen = "Missing \")\"";
+constexpr const char* MissingCloseBracket = "Missing \"]\"";
+constexpr const char* MissingCloseBrace = "Missing \"}\"";
+constexpr const char* UnexpectedCloseParen = "Unexpected \")\"";
+constexpr const char* UnexpectedCloseBracket = "Unexpected \"]\"";
+constexpr const char* UnexpectedCloseBrace = "Unexpected \"}\"";
+constexpr const char* ColonWithoutQuestionMark = "A \":\" is missing its \"?\"";
+constexpr const char* MissingCloseParenBeforeColon = "Missing \")\" before \":\"";
+constexpr const char* MissingCloseBracketBeforeColon = "Missing \"]\" before \":\"";
+constexpr const char* TooManyParameters = "Too many parameters passed to function.";
+constexpr const char* TooFewParameters = "Too few parameters passed to function.";
+constexpr const char* BlankParameter = "Blank parameter";
+constexpr const char* MissingKeyInObjectLiteral = "Missing \"key:\" in object literal.";
+constexpr const char* UnsupportedMethodCall = "Unsupported method call syntax.";
+constexpr const char* OutOfMemory = "Out of memory.";
+constexpr const char* NonexistentFunction = "Call to nonexistent function.";
+
+// Run time: evaluating and expanding.
+constexpr const char* OutOfMemoryAtRunTime = "Out of memory.  The current thread will exit.";
+constexpr const char* MemoryLimitReached =
+    "Memory limit reached (see #MaxMem in the help file).  The current thread will exit.";
+// A built-in function whose area of the library has not installed its routine yet. Such a
+// call is refused loudly rather than answered with an empty value the script cannot tell
+// from a real result.
+constexpr const char* FunctionNotAvailable = "This function is not available.";
+
+}  // namespace expression_messages
+
+// --- Running lines: block linking at load, the execution engine and the loops ---
+
+namespace engine_messages {
+
+// --- Load time: linking blocks, branches and targets ---
+constexpr const char* ImproperLineBelow = "Improper line below this.";
+constexpr const char* NestingTooDeep = "Nesting too deep.";
+constexpr const char* MissingCloseBrace = "Missing \"}\"";
+constexpr const char* MissingOpenBrace = "Missing \"{\"";
+constexpr const char* ExpectedBodyOrAction = "Expected \"{\" or single-line action.";
+constexpr const char* ElseWithoutIf = "ELSE with no matching IF";
+constexpr const char* UntilWithoutLoop = "UNTIL with no matching LOOP";
+constexpr const char* CatchWithoutTry = "CATCH with no matching TRY";
+// A link that the passes themselves should have made is missing or made twice.
+constexpr const char* InternalLinkError = "Q";
+constexpr const char* TargetLabelMissing = "Target label does not exist.";
+constexpr const char* JumpIntoBlock = "A Goto/Gosub must not jump into a block that doesn't enclose it.";
+constexpr const char* GotoOutOfFunction = "A Goto cannot jump from inside a function to outside.";
+constexpr const char* IfExpressionMismatch = "Parameter #2 must match an existing #If expression.";
+constexpr const char* Parameter1Invalid = "Parameter #1 invalid.";
+constexpr const char* Parameter2Invalid = "Parameter #2 invalid.";
+constexpr const char* BreakOutsideLoop = "Break/Continue must be enclosed by a Loop.";
+
+// --- Run time ---
+constexpr const char* TargetLabelMissingAtRunTime = "Target label does not exist.  The current thread will exit.";
+constexpr const char* ReturnBeforeBrace =
+    "A \"return\" must be encountered prior to this \"}\".  The current thread will exit.";
+constexpr const char* Parameter2InvalidAtRunTime = "Parameter #2 invalid.  The current thread will exit.";
+constexpr const char* Parameter3InvalidAtRunTime = "Parameter #3 invalid.  The current thread will exit.";
+constexpr const char* OutOfMemoryAtRunTime = "Out of memory.  The current thread will exit.";
+// A command whose subsystem has not installed its implementation: refused loudly, with the
+// command's name as the extra text, rather than skipped as if it had worked.
+constexpr const char* CommandNotAvailable = "This command is not available.  The current thread will exit.";
+// A command that needs Windows, run by the native console host.
+constexpr const char* CommandNeedsWindows = "This command requires Windows.  The current thread will exit.";
+// A registry loop run by the native console host.
+constexpr const char* RegistryLoopNeedsWindows = "Registry loops require Windows.  The current thread will exit.";
+// For over an object before the object model has installed the enumeration routines.
+constexpr const char* EnumerationNotAvailable =
+    "Enumerating objects is not available.  The current thread will exit.";
+
+}  // namespace engine_messages
+
+// --- The run-time host: thread, timer and lifecycle commands, the main window and its menus ---
+
+namespace host_messages {
+
+// --- Commands ---
+constexpr const char* TargetLabelMissing = "Target label does not exist.  The current thread will exit.";
+constexpr const char* Parameter1Invalid = "Parameter #1 invalid.  The current thread will exit.";
+constexpr const char* Parameter2Invalid = "Parameter #2 invalid.  The current thread will exit.";
+constexpr const char* OutOfMemory = "Out of memory.";
+constexpr const char* UnhandledException = "Unhandled exception!";
+
+// --- Main window and menus ---
+constexpr const char* RegisterClassFailed = "RegClass";
+constexpr const char* CreateWindowFailed = "CreateWindow";
+constexpr const char* ReloadFailed = "The script could not be reloaded.";
+constexpr const char* HelpLaunchFailedTitle = "Could not launch help file:";
+constexpr const char* SpyLaunchFailedTitle = "Could not launch Window Spy:";
+// printf format: the web address.
+constexpr const char* WebSiteFailed = "Could not open %s in the default browser.";
+constexpr const char* MainWindowNotAllowed =
+    "Script info will not be shown because the \"Menu, Tray, MainWindow\"\r\ncommand option was not enabled in the "
+    "original script.";
+
+}  // namespace host_messages
