@@ -165,7 +165,7 @@ TEST_F(ArgumentParser, AConstantGroupNameIsResolvedThroughTheInstalledResolver) 
         asked = name;
         return Marker;
     });
-    bool loaded = Load("GroupAdd, Editors, ahk_class Notepad\nGroupActivate, %g%");
+    bool loaded = Load("GroupAdd, Editors, qls_class Notepad\nGroupActivate, %g%");
     SetWindowGroupResolver(nullptr);
     ASSERT_TRUE(loaded) << reported_;
     EXPECT_EQ(asked, "Editors");
