@@ -11,20 +11,18 @@
 
 #include "exec/command_dispatch.h"
 #include "host/messages.h"
-#include "host/auto_execute.h"
 #include "host/command_line.h"
+#include "host/startup.h"
 #include "host/error_reporting.h"
 #include "host/host_registration.h"
 #include "host/load_sequence.h"
 #include "host/message_pump.h"
 #include "host/script_paths.h"
-#include "host/thread_settings.h"
 #include "loader/command_table.h"
 #include "loader/script_model.h"
 #include "platform/platform.h"
 #include "platform/platform_posix.h"
 #include "vars/builtin_variables.h"
-#include "vars/variable.h"
 
 namespace {
 
@@ -126,26 +124,17 @@ int main(int argument_count, char* arguments[]) {
     script_text.append(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
     platform::SetScriptResource(script_text.data(), script_text.size());
 
-    g_script.restart_flag = command_line.restart;
-    g_script.force_flag = command_line.force;
-    if (command_line.error_to_stdout)
-        g_script.error_to_stdout = true;
-    g_script_parameters = std::move(command_line.parameters);
-    if (!CreateScriptParameterVariables())
+    if (!TryApplyCommandLine(std::move(command_line)))
         return 2;
 
     std::string executable = ScriptPathAsExecutable(script_file);
     if (!DeriveScriptPaths(executable, executable))
         return 2;
-    ResetThreadSettings(*g_thread, g_script.legacy_dialect);
-    g_default_thread_settings = *g_thread;
+    ResetThreadDefaults();
 
     if (!LoadScript())
         return 2;
-    g_script.ready_to_execute = true;
-    if (!PrepareClipboardVariable())
-        return 2;
-    if (!RunAutoExecuteSection())
+    if (!TryStartAutoExecute())
         return 2;
     // A resident script waits for its timers for the rest of its life; ExitApp ends it.
     PumpMessages(10, PumpMode::WaitForMessages);

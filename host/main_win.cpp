@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/auto_execute.h"
 #include "host/command_line.h"
 #include "host/host_registration.h"
 #include "host/error_reporting.h"
@@ -15,10 +14,9 @@
 #include "host/path_case_win.h"
 #include "host/script_paths.h"
 #include "host/single_instance_win.h"
-#include "host/thread_settings.h"
+#include "host/startup.h"
 #include "loader/script_model.h"
 #include "vars/builtin_variables.h"
-#include "vars/variable.h"
 
 namespace {
 
@@ -98,20 +96,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     g_builtin_variable_sources.script_window = [] { return reinterpret_cast<uintptr_t>(g_main_window); };
     ReadWorkingDirectory();
 
-    CommandLine command_line = ParseCommandLine(__argc, __argv);
-    g_script.restart_flag = command_line.restart;
-    g_script.force_flag = command_line.force;
-    if (command_line.error_to_stdout)
-        g_script.error_to_stdout = true;
-    g_script_parameters = std::move(command_line.parameters);
-    if (!CreateScriptParameterVariables())
+    if (!TryApplyCommandLine(ParseCommandLine(__argc, __argv)))
         return 2;
 
     if (!TryDeriveNames())
         return 2;
-    // The dialect is known only once the names are: its thread defaults apply from the start.
-    ResetThreadSettings(*g_thread, g_script.legacy_dialect);
-    g_default_thread_settings = *g_thread;
+    ResetThreadDefaults();
 
     if (!LoadScript())
         return 2;
@@ -128,11 +118,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     setvbuf(stdout, nullptr, _IONBF, 0);
     InitialiseOldCommonControls();
 
-    g_script.ready_to_execute = true;
-    // Every read of the clipboard variable must go to the system clipboard.
-    if (!PrepareClipboardVariable())
-        return 2;
-    if (!RunAutoExecuteSection())
+    if (!TryStartAutoExecute())
         return 2;
     // The resident script idles here for the rest of its life; every exit goes through ExitApp.
     PumpMessages(10, PumpMode::WaitForMessages);
