@@ -1,6 +1,8 @@
 # Wine environment for running the Windows build from tests and tools: one prefix, one X server
 # and one persistent wineserver, set up once and shared by every run, parallel runs included.
 # Source this file, then call qls_wine_setup; qls_winpath converts a path without Wine.
+
+_qls_tools_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # Everything started here is detached from the caller's terminal and standard streams, so a
 # test harness that waits for its pipes to close is never held open by a server.
 
@@ -12,10 +14,12 @@ qls_winpath() {
     printf 'Z:%s\n' "${path//\//\\}"
 }
 
-# Sets the variables Wine needs (TMPDIR included, which it pins to /tmp) and makes sure the X
-# server, the wineserver and the prefix exist. Returns non-zero, with one line on standard
-# error, when something cannot be started.
+# qls_wine_setup [BUILD_DIR]: sets the variables Wine needs (TMPDIR included, which it pins to
+# /tmp) and makes sure the X server, the wineserver, the prefix and the desktop keeper (the
+# qlskeep.exe of BUILD_DIR, default the repository's x86_64 build) exist. Returns non-zero,
+# with one line on standard error, when something cannot be started.
 qls_wine_setup() {
+    local keeper="${1:-$_qls_tools_dir/../build/x86_64}/bin/qlskeep.exe"
     QLS_CACHE_DIR="${QLS_CACHE_DIR:-$HOME/.cache/quillstone}"
     export QLS_CACHE_DIR
     export QLS_WINE=/usr/lib/wine/wine64
@@ -37,6 +41,10 @@ qls_wine_setup() {
     # starting a short-lived server of its own.
     _qls_wineserver_alive || _qls_locked _qls_start_wineserver || return 1
     [ -f "$WINEPREFIX/.qls-prepared" ] || _qls_locked _qls_prepare_prefix || return 1
+    # Without the keeper (a build without it) programs still run; only the desktop restarts.
+    if [ -f "$keeper" ]; then
+        _qls_keeper_alive || _qls_locked _qls_start_keeper "$keeper" || return 1
+    fi
 }
 
 # --- Internals ---
@@ -187,4 +195,26 @@ _qls_prepare_prefix() {
         return 1
     fi
     touch "$WINEPREFIX/.qls-prepared"
+}
+
+# True when a desktop keeper runs on this prefix (it ends with the wineserver).
+_qls_keeper_alive() {
+    local pid
+    for pid in $(pgrep -f 'qlskeep\.exe'); do
+        grep -qzx "WINEPREFIX=$WINEPREFIX" "/proc/$pid/environ" 2>/dev/null && return 0
+    done
+    return 1
+}
+
+_qls_start_keeper() {
+    _qls_keeper_alive && return 0
+    local ready="$QLS_CACHE_DIR/keeper-ready"
+    rm -f "$ready"
+    _qls_detach "$QLS_WINE" "$1" "$(qls_winpath "$ready")"
+    for _ in $(seq 1 300); do
+        [ -f "$ready" ] && return 0
+        sleep 0.05
+    done
+    echo "qls_wine_setup: the desktop keeper $1 did not start" >&2
+    return 1
 }

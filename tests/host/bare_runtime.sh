@@ -9,8 +9,10 @@ cp "$runtime" "$work/MixedCase Dir/Bare Runtime.exe"
 
 # Rows: the path as started | the path the title must show.
 while IFS='|' read -r started expected; do
-    stderr=$("$QLS_WINE" "$qlswatch_exe" --dialogs --timeout 20 "$(qls_winpath "$started")" </dev/null 2>&1 >/dev/null)
+    # Standard error through a file, as qlsrun does: processes the program starts inherit it.
+    "$QLS_WINE" "$qlswatch_exe" --dialogs --timeout 20 "$(qls_winpath "$started")" </dev/null >/dev/null 2>stderr.txt
     code=$?
+    stderr=$(<stderr.txt)
     expect "$started" "exit code" 2 "$code"
     expect "$started" "dialog" "DIALOG $(qls_winpath "$expected") | Could not extract script from EXE." "$stderr"
 done <<ROWS

@@ -39,14 +39,18 @@ rows=(
 
 runtime_sum=$(sha256sum <runtime.exe)
 existing_sum=$(sha256sum <existing.exe)
+error_file=$(mktemp /tmp/qls-packer-errors.XXXXXX)
 for row in "${rows[@]}"; do
     IFS='^' read -r name arguments expected_error expected_status <<<"$row"
     # Once with an output that does not exist, once with one that does.
     for output in fresh.exe existing.exe; do
         listing_before=$(ls -R)
         read -r -a words <<<"${arguments//\{out\}/$output}"
-        actual_error=$(wine_run "$qlspack_exe" "${words[@]}" 2>&1 >/dev/null)
+        # Standard error through a file (outside the listed folder): processes Wine starts
+        # meanwhile inherit it, and a pipe would wait for them.
+        wine_run "$qlspack_exe" "${words[@]}" 2>"$error_file" >/dev/null
         actual_status=$?
+        actual_error=$(<"$error_file")
         # Wine's own notes ("wine: ...") are not the packer's to answer for.
         actual_error=$(grep -v '^wine: ' <<<"$actual_error")
         expected_line=${expected_error//\{out\}/$output}
@@ -62,4 +66,5 @@ for row in "${rows[@]}"; do
     done
 done
 
+rm -f "$error_file"
 finish

@@ -15,7 +15,7 @@ for required in "$qlspack_exe" "$qlswatch_exe" "$probe_exe"; do
 done
 
 source "$source_dir/tools/wine-env.sh"
-qls_wine_setup || exit 1
+qls_wine_setup "$build_dir" || exit 1
 
 work=$(mktemp -d /tmp/qls-tools-test.XXXXXX)
 trap 'rm -rf "$work"' EXIT
