@@ -34,10 +34,18 @@ run_case() {
         $second_arguments </dev/null >/dev/null 2>second.err &
     local second=$!
 
-    if [ "$expected_second" = running ]; then
-        # The older copy must be gone (replaced) or still there (kept) once the new one is up.
+    local first_code=""
+    if [ "$expected_second" = running ] && [ "$expected_left" = 1 ]; then
+        # Replaced: the older copy ends by itself, then the new one's window is the one left.
+        wait "$first"
+        first_code=$?
         probe wait Quillstone "$title" 20000
-        sleep 1
+    elif [ "$expected_second" = running ]; then
+        # Both kept: the older window is there from the start, so wait for the count itself.
+        for _ in $(seq 1 40); do
+            [ "$(probe count Quillstone "$title" | tr -d '\r')" = "$expected_left" ] && break
+            sleep 0.5
+        done
     else
         wait "$second"
         expect "$row" "second copy's exit code" "$expected_second" $?
@@ -47,8 +55,10 @@ run_case() {
     expect "$row" "copies left running" "$expected_left" "$left"
 
     probe close Quillstone "$title" >/dev/null
-    wait "$first"
-    local first_code=$?
+    if [ -z "$first_code" ]; then
+        wait "$first"
+        first_code=$?
+    fi
     expect "$row" "first copy's exit code" 0 "$first_code"
     wait "$second" 2>/dev/null
     cat second.err >>dialogs.log
