@@ -14,6 +14,7 @@
 #include "exec/exceptions.h"
 #include "exec/function_call.h"
 #include "exec/loops.h"
+#include "exec/stack_guard.h"
 #include "host/error_reporting.h"
 #include "host/lifecycle.h"
 #include "host/message_pump.h"
@@ -86,6 +87,8 @@ Label* JumpLabel(Line& line) {
 // Gosub: the label runs as a subroutine. A label outside every function, reached from inside
 // one, runs with the function's scope set aside, so that its lines work on global variables.
 ResultCode RunGosub(Line& line, Label& label) {
+    if (NativeStackIsLow())
+        return ReportError(&line, messages::RecursionTooDeep, Fail, label.name);
     bool leaves_function = g_current_function &&
                            (line.related_line ? line.attribute != 0 : IsOutsideFunctions(label.target_line));
     Func* saved_function = g_current_function;
@@ -199,6 +202,9 @@ ResultCode RunLabel(Label& label) {
 
 // --- The walk ---
 
+uint64_t g_run_line_cap = 0;
+uint64_t g_run_line_count = 0;
+
 ResultCode RunLines(Line* start, ExecMode mode, EvalToken* result_token, Line** jump_target) {
     Line* unused_target = nullptr;
     Line*& caller_target = jump_target ? *jump_target : unused_target;
@@ -206,6 +212,8 @@ ResultCode RunLines(Line* start, ExecMode mode, EvalToken* result_token, Line** 
     EvalToken* token = result_token ? result_token : g_function_result;
 
     for (Line* line = start; line;) {
+        if (g_run_line_cap && ++g_run_line_count > g_run_line_cap)
+            return ThreadExit;
         RunLinePreamble(*line);
         ActionType action = line->action_type;
         ResultCode result;

@@ -23,6 +23,11 @@ struct Line;
 [[nodiscard]] ResultCode RunLines(Line* start, ExecMode mode, EvalToken* result_token = nullptr,
                                   Line** jump_target = nullptr);
 
+// A cap on the lines the engine runs in all, for harnesses that run scripts they did not write
+// (the fuzz target): past it every thread ends at its next line as after Exit. 0: no cap.
+extern uint64_t g_run_line_cap;
+extern uint64_t g_run_line_count;
+
 // Label execution (Gosub, and the events that run a label in the current thread): A_ThisLabel
 // becomes `label` for the run, which goes until the label's Return. The caller's function
 // result is set aside, so a Return there ends only the label.

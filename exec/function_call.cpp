@@ -12,6 +12,7 @@
 #include "exec/execution_engine.h"
 #include "host/messages.h"
 #include "exec/object_seam.h"
+#include "exec/stack_guard.h"
 #include "exec/thread_state.h"
 #include "host/error_reporting.h"
 #include "loader/function.h"
@@ -273,6 +274,10 @@ bool CallFunction(Func& function, EvalToken& result, ResultCode& code, EvalToken
         return CallBuiltIn(function, result, code, parameters, count, kind);
 
     result = StringToken("");
+    if (NativeStackIsLow()) {
+        code = ReportError(g_script.current_line, engine_messages::RecursionTooDeep, Fail, function.name);
+        return false;
+    }
     IObject* rest = nullptr;
     if (kind == CallKind::Variadic && count > 0)
         rest = SpreadArray(*parameters[--count]);
@@ -311,11 +316,8 @@ bool CallFunction(Func& function, EvalToken& result, ResultCode& code, EvalToken
     --function.running_instances;
     g_current_function = saved_function;
     g_function_result = saved_result;
-    if (body == Fail || body == ThreadExit || body == Fatal) {
-        code = body;
-        return false;
-    }
-    return true;
+    code = body;  // the invoke protocol tells a Return from running off the end
+    return body != Fail && body != ThreadExit && body != Fatal;
 }
 
 void FinishFunctionCall(FunctionCallState& state) {

@@ -37,7 +37,8 @@ struct FunctionCallState {
 };
 
 // Calls `function` with `count` parameter tokens. Returns true when the expression may go on,
-// with the value in `result`; false with `code` Ok when the call could not be made (the
+// with the value in `result` (and, for a user function, `code` Returned when its body ended
+// through Return, else Ok); false with `code` Ok when the call could not be made (the
 // expression then yields the empty string without an error), or false with the failing code
 // of the body (Fail, ThreadExit, Fatal).
 //  - A built-in routine gets `result` as it arrives, with `scratch_buffer` set by the caller

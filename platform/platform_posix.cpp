@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <pthread.h>
 #include <unistd.h>
+#include <cstdint>
 
 namespace platform {
 
@@ -37,6 +39,33 @@ int ShowMessageBox(const char* text, const char* title, unsigned style) {
     case MessageBoxYesNo: return AnswerYes;
     default: return AnswerOk;
     }
+}
+
+size_t RemainingStackBytes() {
+    // The stack's lowest address, asked once per thread (it does not move).
+    struct StackRange {
+        uintptr_t low = 0, high = 0;
+    };
+    thread_local StackRange stack = [] {
+        StackRange range;
+        pthread_attr_t attributes;
+        void* address = nullptr;
+        size_t size = 0;
+        if (pthread_getattr_np(pthread_self(), &attributes) != 0)
+            return range;
+        pthread_attr_getstack(&attributes, &address, &size);
+        pthread_attr_destroy(&attributes);
+        range.low = reinterpret_cast<uintptr_t>(address);
+        range.high = range.low + size;
+        return range;
+    }();
+    char here;
+    auto current = reinterpret_cast<uintptr_t>(&here);
+    // Outside the range (a sanitizer's side stack, say) nothing is known.
+    if (current < stack.low || current >= stack.high)
+        return SIZE_MAX;
+    uintptr_t stack_low = stack.low;
+    return current - stack_low;
 }
 
 uint32_t TickCount() {

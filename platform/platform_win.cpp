@@ -30,6 +30,25 @@ int ShowMessageBox(const char* text, const char* title, unsigned style) {
 
 uint32_t TickCount() { return GetTickCount(); }
 
+size_t RemainingStackBytes() {
+    // The stack is one reservation: its allocation base is the lowest address it can reach
+    // (the guard pages sit just above it). Asked once per thread.
+    thread_local uintptr_t stack_low = [] {
+        MEMORY_BASIC_INFORMATION region{};
+        // Any address inside the stack names the reservation; the function's own code
+        // address would not, so ask about the region this frame lives in.
+        volatile char probe = 0;
+        if (!VirtualQuery(const_cast<char*>(&probe), &region, sizeof region))
+            return uintptr_t{0};
+        return reinterpret_cast<uintptr_t>(region.AllocationBase);
+    }();
+    char here;
+    auto current = reinterpret_cast<uintptr_t>(&here);
+    if (stack_low == 0 || current < stack_low)
+        return SIZE_MAX;
+    return current - stack_low;
+}
+
 uint64_t SystemTimeAsFileTime() {
     FILETIME now;
     GetSystemTimeAsFileTime(&now);
