@@ -8,28 +8,27 @@ namespace {
 // items; the routines take what they are given.
 constexpr int OperatorMaximumParameters = 1000;
 
-Func MakeOperatorFunction(int mode) {
-    Func function{};
-    function.name = reinterpret_cast<const char*>(static_cast<uintptr_t>(mode));
-    function.routine = nullptr;
-    function.parameter_count = OperatorMaximumParameters;
-    function.minimum_parameters = 1;
-    function.is_built_in = 1;
-    return function;
-}
-
 }  // namespace
 
-Func OpMemberGet = MakeOperatorFunction(0);
-Func OpMemberSet = MakeOperatorFunction(1);
-Func OpMethodCall = MakeOperatorFunction(2);
-Func OpMemberFetch = MakeOperatorFunction(0);
-Func OpNew = MakeOperatorFunction(0);
-Func OpMemberIncrement[4] = {
-    MakeOperatorFunction(TkPreIncrement),
-    MakeOperatorFunction(TkPreDecrement),
-    MakeOperatorFunction(TkPostIncrement),
-    MakeOperatorFunction(TkPostDecrement),
+ExprOpFunc::ExprOpFunc(int mode, int minimum_parameter_count) : Func() {
+    name = reinterpret_cast<const char*>(static_cast<uintptr_t>(mode));
+    routine = nullptr;
+    parameter_count = OperatorMaximumParameters;
+    minimum_parameters = minimum_parameter_count;
+    is_built_in = 1;
+}
+
+ExprOpFunc OpMemberGet(0, 1);
+ExprOpFunc OpMemberSet(1, 1);
+ExprOpFunc OpMethodCall(2, 1);
+// Without a parameter the fetch reads the two tokens (target and key) just before it.
+ExprOpFunc OpMemberFetch(0, 0);
+ExprOpFunc OpNew(0, 1);
+ExprOpFunc OpMemberIncrement[4] = {
+    {TkPreIncrement, 1},
+    {TkPreDecrement, 1},
+    {TkPostIncrement, 1},
+    {TkPostDecrement, 1},
 };
 
 ObjectServices g_object_services;
@@ -58,7 +57,7 @@ void SetOperatorRoutines(const OperatorRoutines& routines) {
     OpMemberGet.routine = OpMemberSet.routine = OpMethodCall.routine = routines.member_access;
     OpMemberFetch.routine = routines.member_fetch;
     OpNew.routine = routines.new_object;
-    for (Func& instance : OpMemberIncrement)
+    for (ExprOpFunc& instance : OpMemberIncrement)
         instance.routine = routines.member_increment;
 }
 

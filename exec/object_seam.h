@@ -13,23 +13,29 @@
 
 // --- The operator functions ---
 
+// A built-in Func whose name slot carries a mode number instead of a name; static, like
+// every function it lives until exit.
+struct ExprOpFunc : Func {
+    ExprOpFunc(int mode, int minimum_parameter_count);
+};
+
 // Each is a built-in Func taking 1 to 1000 parameters whose name slot carries a mode number
 // instead of a name (a routine reads it from the result token's `function_name`).
 // OpMemberGet, OpMemberSet and OpMethodCall: get, set or call a member of the target (the
 // first parameter) with the keys or method name and arguments that follow; a set has the
 // new value last.
-extern Func OpMemberGet;    // mode 0
-extern Func OpMemberSet;    // mode 1
-extern Func OpMethodCall;   // mode 2
+extern ExprOpFunc OpMemberGet;    // mode 0
+extern ExprOpFunc OpMemberSet;    // mode 1
+extern ExprOpFunc OpMethodCall;   // mode 2
 // Reads the member named by the target and keys that lie on the evaluation stack just
 // before its own parameters, leaving them there for the OpMemberSet of a compound
 // assignment: with no parameter there are two of them, with one (an integer) that many.
-extern Func OpMemberFetch;  // mode 0
+extern ExprOpFunc OpMemberFetch;  // mode 0
 // Creates an object from a class (the first parameter) with the constructor arguments.
-extern Func OpNew;          // mode 0
+extern ExprOpFunc OpNew;          // mode 0
 // a.b++ and friends: one routine, four instances whose mode is the token kind.
 enum MemberIncrementIndex { PreIncrementIndex, PreDecrementIndex, PostIncrementIndex, PostDecrementIndex };
-extern Func OpMemberIncrement[4];
+extern ExprOpFunc OpMemberIncrement[4];
 
 // The mode number an operator function carries in its name slot.
 inline int OperatorMode(const Func& function) {

@@ -1,6 +1,7 @@
 // ExitApp, EndProcess and Reload: the rules that end the interpreter, independent of how the
 // host shows windows.
 #include "host/lifecycle.h"
+#include "objects/object_model.h"
 
 #include "exec/execution_engine.h"
 #include "host/messages.h"
@@ -56,6 +57,8 @@ void ExitApp(ExitReason reason, const char* message, int exit_code) {
 void EndProcess(int exit_code) {
     // Objects held by variables are released here, except on the error exit (code 2), so
     // that their __Delete methods run; the object layer supplies that release.
+    if (exit_code != 2)
+        ReleaseObjectsOfVariables();
     DestroyMainWindowByProgram();
     FinalExit(exit_code);
 }

@@ -2,6 +2,7 @@
 // built-in table, whose functions get their Func record on first use.
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "host/error_reporting.h"
 #include "lib/builtin_function_table.h"
@@ -57,7 +58,7 @@ Func* CreateBuiltInFunction(const char* name, size_t length, const BuiltInFuncti
         ReportLoadError("Out of memory.");
         return nullptr;
     }
-    memset(static_cast<void*>(function), 0, sizeof(Func));
+    new (function) Func();  // zeroed, with its object interface
     // The spelling of the first reference is kept, as for variables.
     function->name = kept_name;
     function->routine = row.routine;

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "objects/object_base.h"
+
 struct Line;
 struct Variable;
 struct EvalToken;  // an operand or result of the expression evaluator (exec/)
@@ -44,9 +46,16 @@ enum DefaultScope : uint8_t {
     AssumeStatic = 3,
 };
 
-// Allocated from LoadArena and never freed. (The object model gives it its Func object
-// operations, so a function can be handled as a script object.)
-struct Func {
+// Allocated from LoadArena and never freed; built with placement new (the object interface
+// needs its table of operations). A function is a script object too, so that a method is
+// simply a field holding a Func: calling it calls the function, and a few properties
+// (Name, MinParams, ...) describe it. Functions live until exit, so references are not counted.
+struct Func : IObject {
+    ResultCode Invoke(EvalToken& result, EvalToken& this_token, int flags, EvalToken* parameters[],
+                      int parameter_count) override;
+    uint32_t AddRef() override { return 1; }
+    uint32_t Release() override { return 1; }
+
     const char* name;  // for a method: the dotted class path, a period and the method name
     union {
         Line* body;              // user function: the first line of its body

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -157,7 +158,7 @@ Func* CreateFunction(const char* name, size_t length, int insert_position, Class
         ReportLoadError(messages::OutOfMemory);
         return nullptr;
     }
-    memset(static_cast<void*>(function), 0, sizeof(Func));
+    new (function) Func();  // zeroed, with its object interface
     function->name = kept_name;
     function->default_scope = ScopeUndecided;
     if (!TryInsertFunction(function, insert_position))

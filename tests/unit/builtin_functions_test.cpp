@@ -2,6 +2,8 @@
 // the general COM row, and user functions taking precedence over built-in ones.
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include <cstring>
 #include <string>
 #include <strings.h>
@@ -76,7 +78,7 @@ TEST(BuiltInFunctionTable, RoutinesAreInstalledByName) {
 
 Func* NewUserFunction(const char* name) {
     auto* function = static_cast<Func*>(g_script.arena.Allocate(sizeof(Func)));
-    memset(static_cast<void*>(function), 0, sizeof(Func));
+    new (function) Func();
     function->name = name;
     return function;
 }

@@ -3,6 +3,8 @@
 // fallback, the #Warn checks and the variables made at start-up.
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -70,7 +72,7 @@ protected:
     // at exit like any other.
     static Func* NewFunction(const char* name, DefaultScope scope) {
         auto* function = static_cast<Func*>(g_script.arena.Allocate(sizeof(Func)));
-        memset(static_cast<void*>(function), 0, sizeof(Func));
+        new (function) Func();
         function->name = name;
         function->default_scope = scope;
         EXPECT_TRUE(TryInsertFunction(function, -1));

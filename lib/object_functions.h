@@ -1,0 +1,5 @@
+// The object functions of the built-in function table: Object, Array, IsObject, Func, the
+// Obj functions that run an Object's built-in methods directly, ObjAddRef and ObjRelease.
+#pragma once
+
+void RegisterObjectFunctions();

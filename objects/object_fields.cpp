@@ -1,0 +1,441 @@
+// The field array of an Object: keys and their order, search, insertion, values stored from
+// tokens with the text-buffer growth policy, runs of integer keys, cloning, and release.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "exec/eval_value.h"
+#include "loader/ascii_text.h"
+#include "objects/object.h"
+#include "vars/variable.h"
+#include "vars/variable_internal.h"
+
+namespace {
+
+// Fields holding the empty text point here and own no buffer.
+char g_empty_field_text[1] = "";
+
+constexpr int InitialFieldCapacity = 4;
+
+// How big a text buffer to allocate for `needed` bytes (the length plus the terminator):
+// generous for small and medium texts so that repeated appends rarely reallocate, and
+// proportionally less headroom as texts grow.
+size_t TextBufferSize(size_t needed) {
+    if (needed < 16)
+        return 16;
+    if (needed < 260)
+        return 260;
+    if (needed < 163840)
+        return static_cast<size_t>(static_cast<double>(needed) * 1.1);
+    if (needed < 1638400)
+        return needed + 16384;
+    if (needed < 6553600)
+        return static_cast<size_t>(static_cast<double>(needed) * 1.01);
+    return needed + 65536;
+}
+
+void FreeValue(Field& field) {
+    if (field.type == FieldObject)
+        field.object->Release();
+    else if (field.type == FieldText && field.size)
+        free(field.text);
+    field.type = FieldText;
+    field.text = g_empty_field_text;
+    field.size = 0;
+}
+
+// Stores text in the field, reusing its buffer when the text fits. False when a new buffer
+// cannot be had; the field then keeps its value.
+bool AssignText(Field& field, const char* text, size_t length) {
+    if (length == 0) {
+        FreeValue(field);
+        return true;
+    }
+    if (field.type == FieldText && field.size && length + 1 <= field.size) {
+        memmove(field.text, text, length);
+        field.text[length] = '\0';
+        return true;
+    }
+    size_t size = TextBufferSize(length + 1);
+    if (size > UINT32_MAX)
+        return false;
+    auto* buffer = static_cast<char*>(malloc(size));
+    if (!buffer)
+        return false;
+    memcpy(buffer, text, length);
+    buffer[length] = '\0';
+    FreeValue(field);
+    field.text = buffer;
+    field.size = static_cast<uint32_t>(size);
+    return true;
+}
+
+char* DuplicateText(const char* text) {
+    size_t size = strlen(text) + 1;
+    auto* copy = static_cast<char*>(malloc(size));
+    if (copy)
+        memcpy(copy, text, size);
+    return copy;
+}
+
+}  // namespace
+
+int CompareTextKeys(const char* left, const char* right) { return AsciiCompareIgnoringCase(left, right); }
+
+// --- Keys ---
+
+void ResolveKey(const EvalToken& token, FieldKey& key, std::string& text_holder) {
+    key = FieldKey{};
+    switch (token.kind) {
+    case TkInteger:
+        key.integer = static_cast<int32_t>(token.int_value);
+        return;
+    case TkObject:
+        key.kind = KeyKind::Object;
+        key.object = token.object;
+        return;
+    case TkFloat: {
+        char buffer[NumberBufferSize];
+        FormatFloat(token.float_value, buffer);
+        text_holder = buffer;
+        break;
+    }
+    case TkOperand:
+        if (token.cached_integer) {
+            key.integer = static_cast<int32_t>(*token.cached_integer);
+            return;
+        }
+        if (IsNumber(token.text, AllowNegative) == IntegerNumber) {
+            key.integer = static_cast<int32_t>(TextToInteger(token.text));
+            return;
+        }
+        key.kind = KeyKind::Text;
+        key.text = token.text;
+        return;
+    case TkVar: {
+        Variable& variable = *token.variable->Target();
+        if (variable.attributes & AttributeObject) {
+            key.kind = KeyKind::Object;
+            key.object = variable.value.object;
+            return;
+        }
+        if (variable.kind == KindOrdinary) {
+            if ((variable.attributes & AttributeIntegerValid)) {
+                key.integer = static_cast<int32_t>(variable.value.integer);
+                return;
+            }
+            if (!(variable.attributes & AttributeDoubleValid) && variable.Classify() == IntegerNumber) {
+                key.integer = static_cast<int32_t>(TextToInteger(variable.Contents()));
+                return;
+            }
+            if (variable.length == 0 && (variable.attributes & AttributeNeverAssigned))
+                WarnUnsetVariable(variable);
+            // A script function run while the key is in use may change the variable.
+            text_holder.assign(variable.Contents(), variable.length);
+        } else {
+            char number_buffer[NumberBufferSize];
+            text_holder = TokenToText(token, number_buffer);
+            if (IsNumber(text_holder.c_str(), AllowNegative) == IntegerNumber) {
+                key.integer = static_cast<int32_t>(TextToInteger(text_holder.c_str()));
+                return;
+            }
+        }
+        break;
+    }
+    default:
+        key.kind = KeyKind::Text;
+        key.text = token.text ? token.text : "";
+        return;
+    }
+    key.kind = KeyKind::Text;
+    key.text = text_holder.c_str();
+}
+
+// --- Search and insertion ---
+
+Field* Object::LocateField(const FieldKey& key, int* position) {
+    int low, high;
+    switch (key.kind) {
+    case KeyKind::Integer:
+        low = 0;
+        high = integer_key_end - 1;
+        break;
+    case KeyKind::Object:
+        low = integer_key_end;
+        high = object_key_end - 1;
+        break;
+    default:
+        low = object_key_end;
+        high = field_count - 1;
+        break;
+    }
+    while (low <= high) {
+        int middle = low + (high - low) / 2;
+        const Field& field = fields[middle];
+        int order;
+        switch (key.kind) {
+        case KeyKind::Integer: order = key.integer < field.integer_key ? -1 : key.integer > field.integer_key; break;
+        case KeyKind::Object: {
+            auto left = reinterpret_cast<uintptr_t>(key.object), right = reinterpret_cast<uintptr_t>(field.object_key);
+            order = left < right ? -1 : left > right;
+            break;
+        }
+        default: order = CompareTextKeys(key.text, field.text_key); break;
+        }
+        if (order < 0)
+            high = middle - 1;
+        else if (order > 0)
+            low = middle + 1;
+        else {
+            *position = middle;
+            return &fields[middle];
+        }
+    }
+    *position = low;
+    return nullptr;
+}
+
+bool Object::ResizeTo(int new_capacity) {
+    if (new_capacity < field_count)
+        new_capacity = field_count;
+    if (new_capacity == 0) {
+        free(fields);
+        fields = nullptr;
+        capacity = 0;
+        return true;
+    }
+    auto* grown = static_cast<Field*>(realloc(static_cast<void*>(fields), sizeof(Field) * static_cast<size_t>(new_capacity)));
+    if (!grown)
+        return false;
+    fields = grown;
+    capacity = new_capacity;
+    return true;
+}
+
+bool Object::Reserve(int new_capacity) { return new_capacity <= capacity || ResizeTo(new_capacity); }
+
+Field* Object::InsertField(int position, const FieldKey& key) {
+    if (field_count == capacity && !ResizeTo(capacity ? capacity * 2 : InitialFieldCapacity))
+        return nullptr;
+    char* text_key = nullptr;
+    if (key.kind == KeyKind::Text) {
+        size_t length = strlen(key.text);
+        text_key = static_cast<char*>(malloc(length + 1));
+        if (!text_key)
+            return nullptr;
+        memcpy(text_key, key.text, length + 1);
+    }
+    Field& field = fields[position];
+    memmove(static_cast<void*>(&field + 1), static_cast<void*>(&field),
+            sizeof(Field) * static_cast<size_t>(field_count - position));
+    ++field_count;
+    switch (key.kind) {
+    case KeyKind::Integer:
+        field.integer_key = key.integer;
+        ++integer_key_end;
+        ++object_key_end;
+        break;
+    case KeyKind::Object:
+        field.object_key = key.object;
+        key.object->AddRef();
+        ++object_key_end;
+        break;
+    default: field.text_key = text_key; break;
+    }
+    field.type = FieldText;
+    field.text = g_empty_field_text;
+    field.size = 0;
+    return &field;
+}
+
+// --- Values ---
+
+bool Object::SetFieldValue(Field& field, const EvalToken& value) {
+    switch (value.kind) {
+    case TkInteger:
+        FreeValue(field);
+        field.type = FieldInteger;
+        field.integer = value.int_value;
+        return true;
+    case TkFloat:
+        FreeValue(field);
+        field.type = FieldFloat;
+        field.number = value.float_value;
+        return true;
+    case TkObject:
+        // The reference is taken before the old value goes: it may be the same object.
+        value.object->AddRef();
+        FreeValue(field);
+        field.type = FieldObject;
+        field.object = value.object;
+        return true;
+    case TkOperand:
+        if (value.cached_integer) {
+            FreeValue(field);
+            field.type = FieldInteger;
+            field.integer = *value.cached_integer;
+            return true;
+        }
+        return AssignText(field, value.text, strlen(value.text));
+    case TkVar: {
+        Variable& variable = *value.variable->Target();
+        if (variable.attributes & AttributeObject)
+            return SetFieldValue(field, [&] {
+                EvalToken object{};
+                object.kind = TkObject;
+                object.object = variable.value.object;
+                return object;
+            }());
+        if (variable.kind == KindOrdinary) {
+            if (variable.attributes & AttributeIntegerValid)
+                return SetFieldValue(field, IntegerToken(variable.value.integer));
+            if (variable.attributes & AttributeDoubleValid)
+                return SetFieldValue(field, FloatToken(variable.value.number));
+            return AssignText(field, variable.Contents(), variable.length);
+        }
+        size_t length = variable.GetText(nullptr);
+        std::string text(length, '\0');
+        length = variable.GetText(text.data());
+        return AssignText(field, text.data(), length);
+    }
+    default: return AssignText(field, value.text ? value.text : "", value.text ? strlen(value.text) : 0);
+    }
+}
+
+EvalToken Object::ValueToken(const Field& field) {
+    switch (field.type) {
+    case FieldInteger: return IntegerToken(field.integer);
+    case FieldFloat: return FloatToken(field.number);
+    case FieldObject: {
+        EvalToken token{};
+        token.kind = TkObject;
+        token.object = field.object;
+        return token;
+    }
+    default: return OperandToken(field.text);
+    }
+}
+
+void Object::CopyValueToResult(const Field& field, EvalToken& result) const {
+    switch (field.type) {
+    case FieldInteger: SetResultInteger(result, field.integer); break;
+    case FieldFloat: SetResultFloat(result, field.number); break;
+    case FieldObject:
+        field.object->AddRef();
+        SetResultObject(result, field.object);
+        break;
+    default: SetResultText(result, field.text); break;
+    }
+}
+
+// --- Runs, clones, removal ---
+
+bool Object::InsertRun(int position, int32_t first_key, EvalToken* const values[], int count) {
+    if (count <= 0)
+        return true;
+    // One value at a time (appends) doubles as single insertions do; a longer run grows the
+    // array to exactly what it needs.
+    int needed = field_count + count;
+    if (needed > capacity && !ResizeTo(count == 1 && capacity ? (capacity * 2 > needed ? capacity * 2 : needed)
+                                                              : needed))
+        return false;
+    memmove(static_cast<void*>(fields + position + count), static_cast<void*>(fields + position),
+            sizeof(Field) * static_cast<size_t>(field_count - position));
+    for (int i = 0; i < count; ++i) {
+        Field& field = fields[position + i];
+        field.integer_key = first_key + i;
+        field.type = FieldText;
+        field.text = g_empty_field_text;
+        field.size = 0;
+    }
+    field_count += count;
+    integer_key_end += count;
+    object_key_end += count;
+    for (int i = position + count; i < integer_key_end; ++i)
+        fields[i].integer_key += count;
+    for (int i = 0; i < count; ++i)
+        SetFieldValue(fields[position + i], *values[i]);
+    return true;
+}
+
+Object* Object::CloneFrom(int offset) {
+    Object* clone = Create();
+    if (!clone)
+        return nullptr;
+    int count = field_count - offset;
+    if (count > 0 && !clone->ResizeTo(count)) {
+        clone->Release();
+        return nullptr;
+    }
+    for (int i = 0; i < count; ++i) {
+        const Field& source = fields[offset + i];
+        Field& copy = clone->fields[i];
+        copy = source;
+        if (offset + i >= object_key_end) {
+            copy.text_key = DuplicateText(source.text_key);
+            if (!copy.text_key) {
+                clone->Release();  // this field is not counted yet, so it owns nothing
+                return nullptr;
+            }
+        } else if (offset + i >= integer_key_end) {
+            copy.object_key->AddRef();
+        }
+        if (source.type == FieldObject) {
+            copy.object->AddRef();
+        } else if (source.type == FieldText && source.size) {
+            copy.text = static_cast<char*>(malloc(source.size));
+            if (!copy.text) {
+                copy.text = g_empty_field_text;
+                copy.size = 0;
+                ++clone->field_count;
+                clone->integer_key_end = std::max(0, std::min(integer_key_end - offset, i + 1));
+                clone->object_key_end = std::max(0, std::min(object_key_end - offset, i + 1));
+                clone->Release();
+                return nullptr;
+            }
+            memcpy(copy.text, source.text, strlen(source.text) + 1);
+        }
+        // Counted as it goes, so that a failure part way releases exactly what was copied.
+        ++clone->field_count;
+        clone->integer_key_end = std::max(0, std::min(integer_key_end - offset, i + 1));
+        clone->object_key_end = std::max(0, std::min(object_key_end - offset, i + 1));
+    }
+    return clone;
+}
+
+void Object::RemoveFields(int first, int end) {
+    for (int i = first; i < end; ++i) {
+        Field& field = fields[i];
+        FreeValue(field);
+        if (i >= object_key_end)
+            free(field.text_key);
+        else if (i >= integer_key_end)
+            field.object_key->Release();
+    }
+    int removed = end - first;
+    if (removed <= 0)
+        return;
+    memmove(static_cast<void*>(fields + first), static_cast<void*>(fields + end),
+            sizeof(Field) * static_cast<size_t>(field_count - end));
+    field_count -= removed;
+    // The ranges shrink by the fields of each kind that went.
+    int integer_removed = std::max(0, std::min(end, integer_key_end) - first);
+    int object_removed = std::max(0, std::min(end, object_key_end) - std::max(first, integer_key_end));
+    integer_key_end -= integer_removed;
+    object_key_end -= integer_removed + object_removed;
+}
+
+bool AppendArrayParams(Object& object, int current_count, int minimum, std::vector<EvalToken>& items) {
+    int count = object.integer_key_end;
+    if (current_count + count < minimum)
+        return false;
+    if (count == 0)
+        return true;
+    if (object.fields[0].integer_key != 1 || object.fields[count - 1].integer_key != count)
+        return false;
+    items.reserve(items.size() + static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        items.push_back(Object::ValueToken(object.fields[i]));
+    return true;
+}

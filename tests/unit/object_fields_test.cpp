@@ -1,0 +1,134 @@
+// The field array of Object: the three key ranges and their order, search and insertion
+// positions, removal that keeps the ranges consistent, runs that shift later integer keys,
+// and clones that reduce the range ends.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "exec/eval_value.h"
+#include "objects/object.h"
+
+namespace {
+
+struct ObjectHolder {
+    Object* object = Object::Create();
+    ~ObjectHolder() { object->Release(); }
+};
+
+FieldKey IntegerKey(int32_t value) {
+    FieldKey key;
+    key.integer = value;
+    return key;
+}
+FieldKey TextKey(const char* text) {
+    FieldKey key;
+    key.kind = KeyKind::Text;
+    key.text = text;
+    return key;
+}
+
+void Put(Object& object, const FieldKey& key, const EvalToken& value) {
+    int position;
+    Field* field = object.LocateField(key, &position);
+    if (!field)
+        field = object.InsertField(position, key);
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(object.SetFieldValue(*field, value));
+}
+
+std::string Describe(const Object& object) {
+    std::string text;
+    for (int i = 0; i < object.field_count; ++i) {
+        const Field& field = object.fields[i];
+        text += i < object.integer_key_end ? std::to_string(field.integer_key)
+                : i < object.object_key_end ? std::string("<object>")
+                                            : std::string(field.text_key);
+        text += " ";
+    }
+    return text + "| " + std::to_string(object.integer_key_end) + " " + std::to_string(object.object_key_end);
+}
+
+TEST(ObjectFields, KeysAreKeptInThreeSortedRanges) {
+    ObjectHolder holder, key_object;
+    Object& object = *holder.object;
+    FieldKey object_key;
+    object_key.kind = KeyKind::Object;
+    object_key.object = key_object.object;
+    Put(object, TextKey("beta"), IntegerToken(1));
+    Put(object, IntegerKey(5), IntegerToken(2));
+    Put(object, object_key, IntegerToken(3));
+    Put(object, TextKey("Alpha"), IntegerToken(4));
+    Put(object, IntegerKey(-7), IntegerToken(5));
+    Put(object, TextKey("ALPHA"), IntegerToken(6));  // the same key: its first spelling stays
+    EXPECT_EQ(Describe(object), "-7 5 <object> Alpha beta | 2 3");
+    EXPECT_EQ(object.capacity, 8);  // 4 at first, doubled when full
+}
+
+TEST(ObjectFields, FailedSearchGivesTheInsertionPosition) {
+    ObjectHolder holder;
+    Object& object = *holder.object;
+    for (int32_t key : {10, 20, 30})
+        Put(object, IntegerKey(key), IntegerToken(key));
+    Put(object, TextKey("m"), IntegerToken(0));
+    struct Case {
+        FieldKey key;
+        bool found;
+        int position;
+    } cases[] = {
+        {IntegerKey(5), false, 0},  {IntegerKey(10), true, 0}, {IntegerKey(25), false, 2},
+        {IntegerKey(99), false, 3}, {TextKey("a"), false, 3},  {TextKey("M"), true, 3},
+        {TextKey("z"), false, 4},
+    };
+    for (const Case& c : cases) {
+        int position = -1;
+        bool found = object.LocateField(c.key, &position) != nullptr;
+        EXPECT_EQ(found, c.found) << "row at position " << c.position;
+        EXPECT_EQ(position, c.position);
+    }
+}
+
+TEST(ObjectFields, RunsShiftLaterIntegerKeysAndRemovalKeepsRanges) {
+    ObjectHolder holder;
+    Object& object = *holder.object;
+    Put(object, IntegerKey(1), StringToken("a"));
+    Put(object, IntegerKey(3), StringToken("c"));
+    Put(object, TextKey("t"), StringToken("text"));
+    EvalToken x = StringToken("x"), y = StringToken("y");
+    EvalToken* values[] = {&x, &y};
+    ASSERT_TRUE(object.InsertRun(1, 2, values, 2));
+    EXPECT_EQ(Describe(object), "1 2 3 5 t | 4 4");
+    object.RemoveFields(3, 5);  // an integer field and the text field
+    EXPECT_EQ(Describe(object), "1 2 3 | 3 3");
+
+    Object* clone = object.CloneFrom(1);
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(Describe(*clone), "2 3 | 2 2");
+    EXPECT_STREQ(clone->fields[0].text, "x");
+    EXPECT_NE(clone->fields[0].text, object.fields[1].text);  // text values are duplicated
+    clone->Release();
+}
+
+TEST(ObjectFields, TextBuffersGrowByPolicyAndAreReusedWhenTheyFit) {
+    ObjectHolder holder;
+    Object& object = *holder.object;
+    struct Case {
+        size_t length;
+        uint32_t size;
+    } cases[] = {{3, 16}, {20, 260}, {258, 260}, {259, 286}, {1000, 1101}, {200000, 216385}};
+    // Each row assigns a text of that length to a fresh field: the size the buffer gets.
+    int32_t key = 0;
+    for (const Case& c : cases) {
+        std::string text(c.length, 'q');
+        Put(object, IntegerKey(++key), StringToken(text.c_str()));
+        const Field& field = object.fields[key - 1];
+        EXPECT_EQ(field.size, c.size) << "length " << c.length;
+    }
+    char* buffer = object.fields[4].text;
+    Put(object, IntegerKey(5), StringToken("short"));
+    EXPECT_EQ(object.fields[4].text, buffer);  // fits: copied in place
+    Put(object, IntegerKey(5), StringToken(""));
+    EXPECT_EQ(object.fields[4].size, 0u);  // the empty text owns no buffer
+}
+
+}  // namespace
