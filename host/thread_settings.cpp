@@ -16,6 +16,7 @@ int g_thread_stack_index = 0;
 void MakeCurrent(ThreadSettings* settings) {
     g_thread = settings;
     g_expression_thread_state = &settings->expression;
+    g_number_format = &settings->number_format;
 }
 
 }  // namespace

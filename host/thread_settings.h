@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "exec/thread_state.h"
+#include "vars/number_format.h"
 
 struct Func;
 struct Label;
@@ -18,7 +19,6 @@ struct LoopRegistryItem;
 struct ThrownValue;
 
 enum class SendMode : uint8_t { Event = 0, Input = 1, Play = 2, InputThenPlay = 3 };
-enum class IntegerFormat : uint8_t { Decimal, HexUpper, HexLower };  // SetFormat Integer D, H, h
 
 // CoordMode targets: a set bit means screen coordinates, a clear one coordinates relative to
 // the active window.
@@ -64,7 +64,8 @@ struct ThreadSettings {
     int press_duration_play = -1;
     int mouse_delay = 10;
     int mouse_delay_play = -1;
-    char float_format[32] = "%0.6f";  // SetFormat Float
+    // SetFormat: how numbers become text. g_number_format points at the current record's.
+    NumberFormat number_format;
     // The function whose body the thread was running when another thread interrupted it.
     // While a thread runs, the function in scope is g_current_function; this field keeps it
     // across the interruption.
@@ -88,7 +89,6 @@ struct ThreadSettings {
     int default_mouse_speed = 2;
     uint8_t coord_mode = 0;
     bool store_capslock_mode = true;
-    IntegerFormat integer_format = IntegerFormat::Decimal;
     bool paused = false;
     bool list_lines = true;
     uint32_t file_encoding = 0;  // 0: the system code page

@@ -1,0 +1,5 @@
+// The built-in arithmetic functions: Round, Floor, Ceil, Mod, Abs, the trigonometric functions,
+// Exp, Sqrt, Log and Ln.
+#pragma once
+
+void RegisterMathFunctions();

@@ -1,0 +1,64 @@
+// StringSplit: cutting a text into the elements of a pseudo-array of variables.
+#include <cstring>
+#include <string>
+
+#include "exec/argument_expansion.h"
+#include "lib/string_commands.h"
+#include "lib/string_values.h"
+#include "loader/script_model.h"
+#include "vars/variable.h"
+
+ResultCode RunStringSplit(Line& line) {
+    const char* array_name = g_arg_text[0];
+    if (!*array_name)
+        return Fail;
+    std::string name = array_name;
+    name += '0';
+    Variable* count_variable = reinterpret_cast<Variable*>(line.attribute);
+    if (!count_variable) {
+        if (!IsValidName(name.c_str(), ErrorTime::RunTime, NameReport::AsVariable))
+            return Fail;
+        count_variable = LookupOrCreateVariable(ScopeMode::Default, name.c_str(), name.size());
+        if (!count_variable)
+            return Fail;
+    }
+    // The input is read before any element is assigned: it may be one of them.
+    std::string input(g_arg_text[1], ArgumentLength(1));
+    std::string delimiters = g_arg_text[2];
+    std::string omit = g_arg_text[3];
+    if (input.empty())
+        return count_variable->Assign(static_cast<int64_t>(0));
+
+    ScopeMode scope = (count_variable->scope & ScopeLocal) ? ScopeMode::Local : ScopeMode::Global;
+    int64_t count = 0;
+    auto assign_next = [&](const char* text, size_t length) -> bool {
+        std::string element_name = array_name + std::to_string(++count);
+        Variable* element = LookupOrCreateVariable(scope, element_name.c_str(), element_name.size());
+        return element && element->Assign(text, length) == Ok;
+    };
+    auto omitted = [&omit](char c) { return c != '\0' && omit.find(c) != std::string::npos; };
+
+    if (delimiters.empty()) {
+        for (char c : input)
+            if (!omitted(c) && !assign_next(&c, 1))
+                return Fail;
+    } else {
+        size_t start = 0;
+        for (;;) {
+            size_t end = input.find_first_of(delimiters, start);
+            size_t piece_end = end == std::string::npos ? input.size() : end;
+            size_t first = start;
+            size_t last = piece_end;
+            while (first < last && omitted(input[first]))
+                ++first;
+            while (last > first && omitted(input[last - 1]))
+                --last;
+            if (!assign_next(input.data() + first, last - first))
+                return Fail;
+            if (end == std::string::npos)
+                break;
+            start = end + 1;
+        }
+    }
+    return count_variable->Assign(count);
+}
