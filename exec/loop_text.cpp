@@ -7,108 +7,19 @@
 #include "exec/loop_protocol.h"
 #include "host/thread_settings.h"
 #include "loader/ascii_text.h"
+#include "lib/file_commands.h"
+#include "lib/text_stream.h"
 #include "loader/script_model.h"
-#include "platform/platform.h"
 
 namespace {
 
 // --- Reading text files ---
 
-// The longest line a file-reading loop delivers; a longer one arrives in pieces.
-constexpr size_t MaxReadLine = 65535;
-constexpr size_t ReadChunk = 8192;
-constexpr uint32_t Utf8CodePage = 65001;
-constexpr uint32_t Utf16CodePage = 1200;
-// Set in an encoding that writes no byte-order mark; reading ignores it.
-constexpr uint32_t NoByteOrderMark = 0x80000000;
+// Lines are read with both end-of-line rules (CR LF and a lone CR each become LF) and shared
+// with readers and writers, so a file another program is writing can still be read.
+constexpr uint32_t ReadLoopFlags = StreamRead | StreamEolCrLf | StreamEolLoneCr | StreamShareRead | StreamShareWrite;
 
-// Reads a text file line by line, converting each line into the ANSI code page: a byte-order
-// mark decides the encoding, else the thread's file encoding does. CR LF, LF and a lone CR
-// each end a line.
-class TextLineReader {
-public:
-    [[nodiscard]] bool TryOpen(const char* path, uint32_t code_page) {
-        if (!file_.TryOpen(path, platform::FileAccess::Read))
-            return false;
-        code_page_ = code_page & ~NoByteOrderMark;
-        Fill();
-        if (pending_.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-            code_page_ = Utf8CodePage;
-            position_ = 3;
-        } else if (pending_.compare(0, 2, "\xFF\xFE") == 0) {
-            code_page_ = Utf16CodePage;
-            position_ = 2;
-        }
-        return true;
-    }
-
-    // The next line without its end; false at the end of the file.
-    bool ReadLine(std::string* line) {
-        size_t unit = code_page_ == Utf16CodePage ? 2 : 1;
-        std::string raw;
-        for (;;) {
-            if (position_ + unit > pending_.size() && !Fill())
-                break;
-            if (position_ + unit > pending_.size())
-                break;  // an odd final byte of UTF-16 text
-            char c = pending_[position_];
-            bool narrow = unit == 1 || pending_[position_ + 1] == '\0';
-            if (narrow && (c == '\n' || c == '\r')) {
-                position_ += unit;
-                // CR LF is one line end; the LF may lie beyond the buffered bytes.
-                if (c == '\r' && (position_ + unit <= pending_.size() || Fill()) &&
-                    position_ + unit <= pending_.size() && pending_[position_] == '\n' &&
-                    (unit == 1 || pending_[position_ + 1] == '\0'))
-                    position_ += unit;
-                *line = Decode(raw);
-                return true;
-            }
-            raw.append(pending_, position_, unit);
-            position_ += unit;
-            if (raw.size() / unit >= MaxReadLine) {
-                *line = Decode(raw);
-                return true;
-            }
-        }
-        if (raw.empty())
-            return false;
-        *line = Decode(raw);
-        return true;
-    }
-
-private:
-    // Moves the unread bytes to the front and reads more; false when nothing more came.
-    bool Fill() {
-        pending_.erase(0, position_);
-        position_ = 0;
-        char chunk[ReadChunk];
-        int64_t count = file_.Read(chunk, sizeof chunk);
-        if (count <= 0)
-            return false;
-        pending_.append(chunk, static_cast<size_t>(count));
-        return true;
-    }
-
-    std::string Decode(const std::string& raw) const {
-        if (code_page_ == Utf8CodePage)
-            return platform::Utf8ToAnsi(raw.data(), raw.size());
-        if (code_page_ == Utf16CodePage) {
-            std::u16string wide(raw.size() / 2, u'\0');
-            for (size_t i = 0; i < wide.size(); ++i)
-                wide[i] = static_cast<char16_t>(static_cast<unsigned char>(raw[2 * i]) |
-                                                static_cast<unsigned char>(raw[2 * i + 1]) << 8);
-            return platform::WideToAnsi(wide.data(), wide.size());
-        }
-        return raw;
-    }
-
-    platform::OpenFile file_;
-    std::string pending_;
-    size_t position_ = 0;
-    uint32_t code_page_ = 0;
-};
-
-ReadLoopOutput* g_innermost_read_output = nullptr;
+ReadLoopStream* g_innermost_read_stream = nullptr;
 
 // --- Parsing ---
 
@@ -166,26 +77,28 @@ void ParseCsv(LoopBody& body, const std::string& input, const std::string& omit)
 
 }  // namespace
 
-ReadLoopOutput* InnermostReadLoopOutput() { return g_innermost_read_output; }
+ReadLoopStream* InnermostReadLoopStream() { return g_innermost_read_stream; }
 
 // Loop, Read, InputFile [, OutputFile]
 void RunReadLoop(LoopBody& body) {
-    ReadLoopOutput output;
+    ReadLoopStream output;
     output.file_name.assign(g_arg_text[2], strnlen(g_arg_text[2], 259));
-    TextLineReader reader;
+    TextFile input;
     // A file that cannot be opened gives no iterations and no error.
-    if (!reader.TryOpen(g_arg_text[1], g_thread->file_encoding))
+    if (!input.Open(g_arg_text[1], ReadLoopFlags, g_thread->file_encoding))
         return;
-    ReadLoopOutput* enclosing = g_innermost_read_output;
-    g_innermost_read_output = &output;
+    ReadLoopStream* enclosing = g_innermost_read_stream;
+    g_innermost_read_stream = &output;
     std::string line;
-    while (reader.ReadLine(&line)) {
+    while (input.ReadLine(line)) {
+        if (!line.empty() && line.back() == '\n')
+            line.pop_back();
         g_thread->loop_read_line = line.c_str();
         if (!body.RunIteration())
             break;
     }
-    g_innermost_read_output = enclosing;
-    output.file.Close();
+    g_innermost_read_stream = enclosing;
+    output.stream.Close();
 }
 
 // Loop, Parse, InputVar [, Delimiters, OmitChars]

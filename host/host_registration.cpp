@@ -5,12 +5,18 @@
 #include "host/lifecycle_commands.h"
 #include "host/message_monitor.h"
 #include "host/thread_commands.h"
+#include "lib/file_commands.h"
 #include "lib/script_introspection.h"
+#include "lib/text_library.h"
 #include "loader/command_table.h"
+#include "objects/object_model.h"
 
 void RegisterHostRoutines() {
     RegisterOnMessageFunction();
     RegisterIntrospectionFunctions();
+    RegisterObjectModel();
+    RegisterTextLibrary();
+    RegisterFileRoutines();
     SetCommandRoutine(ActionSleep, RunSleepCommand);
     SetCommandRoutine(ActionCritical, RunCriticalCommand);
     SetCommandRoutine(ActionThread, RunThreadCommand);

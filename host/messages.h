@@ -183,6 +183,9 @@ constexpr const char* ReturnBeforeBrace =
 constexpr const char* Parameter2InvalidAtRunTime = "Parameter #2 invalid.  The current thread will exit.";
 constexpr const char* Parameter3InvalidAtRunTime = "Parameter #3 invalid.  The current thread will exit.";
 constexpr const char* OutOfMemoryAtRunTime = "Out of memory.  The current thread will exit.";
+// A function call or Gosub that would leave too little native stack: runaway recursion ends
+// the thread instead of the process.
+constexpr const char* RecursionTooDeep = "Recursion too deep.  The current thread will exit.";
 // A command whose subsystem has not installed its implementation: refused loudly, with the
 // command's name as the extra text, rather than skipped as if it had worked.
 constexpr const char* CommandNotAvailable = "This command is not available.  The current thread will exit.";
@@ -220,3 +223,18 @@ constexpr const char* MainWindowNotAllowed =
     "original script.";
 
 }  // namespace host_messages
+
+// --- Files, text streams and file objects ---
+
+namespace file_messages {
+
+constexpr const char* Parameter1InvalidAtRunTime = "Parameter #1 invalid.  The current thread will exit.";
+constexpr const char* OutOfMemoryAtRunTime = "Out of memory.  The current thread will exit.";
+constexpr const char* CommandNeedsWindows = "This command requires Windows.  The current thread will exit.";
+// Raised by FileOpen inside Try (What "FileOpen").
+constexpr const char* OpenParameterInvalid = "Parameter #2 invalid.";
+constexpr const char* OpenFailed = "Failed to open file.";
+// Raised by a file object's member that fails inside Try (What "FileObject").
+constexpr const char* MemberFailed = "1";
+
+}  // namespace file_messages

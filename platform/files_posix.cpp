@@ -102,10 +102,18 @@ uint32_t LastSystemError() {
     case ENOENT: return 2;
     case ENOTDIR: return 3;
     case EACCES:
-    case EPERM: return 5;
+    case EPERM:
+    case EISDIR: return 5;
+    case EBADF: return 6;
+    case EXDEV: return 17;
+    case EROFS: return 19;
+    case EWOULDBLOCK: return 32;  // another open of the file does not share it
+    case ENOTSUP: return 50;
     case EEXIST: return 80;
     case EINVAL: return 87;
     case ENOSPC: return 112;
+    case ENOTEMPTY: return 145;
+    case ENAMETOOLONG: return 206;
     default: return 31;  // a device attached to the system is not functioning
     }
 }

@@ -38,6 +38,11 @@ int ShowMessageBox(const char* text, const char* title, unsigned style);
 
 // Milliseconds since an arbitrary start; wraps like the system tick count does.
 uint32_t TickCount();
+
+// Bytes of the calling thread's stack left below the caller's frame, or SIZE_MAX when the
+// system does not say. Deep script recursion checks it so that it ends a thread, not the
+// process.
+size_t RemainingStackBytes();
 // The current time as 100-nanosecond intervals since 1601-01-01 UTC.
 uint64_t SystemTimeAsFileTime();
 
@@ -273,5 +278,133 @@ std::string CursorName();
 
 // Milliseconds since the last user input (GetLastInputInfo); 0 when unknown.
 uint32_t IdleMilliseconds();
+
+}  // namespace platform
+
+// --- Code pages, raw file handles and file-system changes, for the text streams and the
+// file commands ---
+// Bodies in platform/files_code_pages_*.cpp and platform/files_changes_*.cpp. Natively the ANSI
+// code page is Windows-1252, and the code pages known besides it are UTF-8 (65001), ISO-8859-1
+// (28591) and US-ASCII (20127); conversions from or to any other fail.
+
+namespace platform {
+
+// The system's ANSI code page (GetACP).
+uint32_t AnsiCodePage();
+
+// A code page's character size and lead-byte ranges (GetCPInfo): up to five pairs of first and
+// last lead byte, ended by a pair of zeros.
+struct CodePageInfo {
+    uint32_t max_char_size = 1;
+    uint8_t lead_byte_ranges[12] = {};
+};
+// False (with `info` left with no lead bytes) when the code page is unknown.
+[[nodiscard]] bool TryGetCodePageInfo(uint32_t code_page, CodePageInfo* info);
+inline bool IsLeadByte(const CodePageInfo& info, unsigned char byte) {
+    for (int i = 0; i < 10 && info.lead_byte_ranges[i]; i += 2)
+        if (byte >= info.lead_byte_ranges[i] && byte <= info.lead_byte_ranges[i + 1])
+            return true;
+    return false;
+}
+
+// What a conversion does with a sequence the code page does not define.
+enum class InvalidCharacters { Fail, Replace };
+// MultiByteToWideChar: the units written to `out`, 0 when the text cannot be converted (or is
+// empty, or `out` is too small). With InvalidCharacters::Fail an invalid sequence fails it all.
+size_t MultiByteToWide(uint32_t code_page, const char* bytes, size_t length, char16_t* out, size_t capacity,
+                       InvalidCharacters invalid);
+// WideCharToMultiByte: the bytes written to `out`, 0 when it fails. A character the code page
+// lacks becomes '?' (best-fit mappings are not used).
+size_t WideToMultiByte(uint32_t code_page, const char16_t* units, size_t length, char* out, size_t capacity);
+
+// A raw file handle: a Win32 HANDLE's value, natively a file descriptor.
+using FileHandle = intptr_t;
+constexpr FileHandle NoFileHandle = -1;
+
+enum FileHandleAccess : uint32_t { HandleRead = 1, HandleWrite = 2 };
+// Share modes, with Win32's values.
+enum FileShareMode : uint32_t { ShareRead = 1, ShareWrite = 2, ShareDelete = 4 };
+enum class FileDisposition { OpenExisting, CreateAlways, OpenAlways };
+enum class ScanHint { None, Sequential };
+
+// CreateFile: NoFileHandle on failure, with LastSystemError() telling why. Natively share
+// modes are advisory locks: a file opened without ShareWrite refuses other writers.
+FileHandle OpenFileHandle(const char* path, uint32_t access, uint32_t share_mode, FileDisposition disposition,
+                          ScanHint hint);
+// Whether a handle given by the script refers to something open (GetFileType is not 0).
+bool IsFileHandleUsable(FileHandle handle);
+// The bytes read (0 at the end), or -1 on failure.
+int64_t ReadFileHandle(FileHandle handle, void* buffer, size_t size);
+// The bytes written, or -1 on failure.
+int64_t WriteFileHandle(FileHandle handle, const void* data, size_t size);
+// SetFilePointerEx; origin 0 start, 1 current, 2 end. The new position, or -1 on failure.
+int64_t SeekFileHandle(FileHandle handle, int64_t distance, int origin);
+// GetFileSizeEx; -1 on failure.
+int64_t FileHandleLength(FileHandle handle);
+// SetEndOfFile at the handle's position.
+[[nodiscard]] bool TrySetEndOfFile(FileHandle handle);
+void CloseFileHandle(FileHandle handle);
+
+// File-system changes. Each is false on failure, with LastSystemError() telling why.
+enum class ReplaceExisting { No, Yes };
+[[nodiscard]] bool TryDeleteFile(const char* path);
+[[nodiscard]] bool TryCopyFile(const char* source, const char* target, ReplaceExisting replace);
+// MoveFile: renames a file or a folder; an existing target is an error.
+[[nodiscard]] bool TryMoveFile(const char* source, const char* target);
+[[nodiscard]] bool TryCreateDirectory(const char* path);
+// RemoveDirectory: only an empty folder.
+[[nodiscard]] bool TryRemoveDirectory(const char* path);
+// The folder and everything in it, without asking and without the recycle bin.
+[[nodiscard]] bool TryRemoveTree(const char* path);
+// Copies the contents of folder `source` into the existing folder `target`, replacing files
+// of the same name, without asking.
+[[nodiscard]] bool TryCopyTree(const char* source, const char* target);
+// Moves folder `source` on its volume: into `target` (which then holds it as a subfolder
+// when it exists already), or with TreeMove::Merge its contents into `target`.
+enum class TreeMove { Into, Merge };
+[[nodiscard]] bool TryMoveTree(const char* source, const char* target, TreeMove how);
+[[nodiscard]] bool TrySetFileAttributes(const char* path, uint32_t attributes);
+enum class FileTimeKind { Modified, Created, Accessed };
+// Sets one of a file's or a folder's times (a file time, UTC).
+[[nodiscard]] bool TrySetFileTime(const char* path, FileTimeKind kind, uint64_t file_time);
+// YYYYMMDDHH24MISS parts in local time, converted to a file time in UTC.
+[[nodiscard]] bool TryLocalTimeToFileTime(const CalendarTime& local, uint64_t* file_time);
+// The bytes of the volume holding `path` that are available to the caller.
+[[nodiscard]] bool TryGetFreeDiskSpace(const char* path, uint64_t* bytes);
+// SetCurrentDirectory with the script's path form.
+[[nodiscard]] bool TrySetWorkingFolder(const char* path);
+
+}  // namespace platform
+
+// --- Locale text: case conversion and the locale's date and time formats ---
+// Bodies in platform/locale_text_*.cpp. Natively, without locale tables, only the ASCII
+// letters change case and dates and times read as in English (United States).
+
+namespace platform {
+
+enum class LetterCase { Lower, Upper };
+// CharLowerBuffA or CharUpperBuffA over `length` bytes, in place.
+void ConvertLocaleCase(char* text, size_t length, LetterCase letter_case);
+
+// The flags of GetDateFormat and GetTimeFormat that the engine names.
+enum LocaleFormatFlag : uint32_t {
+    DateShortDate = 0x1,
+    DateLongDate = 0x2,
+    DateYearMonth = 0x8,
+    TimeNoMinutesOrSeconds = 0x1,
+    TimeNoSeconds = 0x2,
+    TimeNoTimeMarker = 0x4,
+    TimeForce24HourFormat = 0x8,
+};
+constexpr uint32_t LocaleUserDefault = 0x400;
+constexpr uint32_t LocaleSystemDefault = 0x800;
+
+// GetDateFormatA and GetTimeFormatA: `time` formatted by `picture`, or by the locale's format
+// that `flags` choose when `picture` is null. False when the system refuses (an impossible
+// date, flags that do not go with a picture, an unknown locale).
+[[nodiscard]] bool TryFormatLocaleDate(const CalendarTime& time, uint32_t flags, uint32_t locale, const char* picture,
+                                       std::string* text);
+[[nodiscard]] bool TryFormatLocaleTime(const CalendarTime& time, uint32_t flags, uint32_t locale, const char* picture,
+                                       std::string* text);
 
 }  // namespace platform

@@ -1,0 +1,409 @@
+// FileOpen and the file object's members. File objects never show errors and never touch
+// ErrorLevel: a failing member gives the empty string or 0, and inside Try raises an
+// exception whose message is "1".
+#include "lib/file_object.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "exec/eval_value.h"
+#include "exec/exceptions.h"
+#include "host/messages.h"
+#include "host/thread_settings.h"
+#include "loader/ascii_text.h"
+#include "loader/script_model.h"
+#include "vars/builtin_variable_text.h"
+#include "vars/variable.h"
+
+namespace messages = file_messages;
+
+namespace {
+
+constexpr uint32_t ErrorInvalidParameter = 87;
+
+// The result stays as the member left it (empty or 0); inside Try the failure is raised.
+ResultCode MemberFailed() {
+    if (IsInsideTry())
+        return ThrowError(g_script.current_line, messages::MemberFailed, nullptr, "FileObject");
+    return Ok;
+}
+
+// One binary number's layout, from the type name after Read or Write.
+struct BinaryType {
+    size_t size = 0;  // 0: not a type
+    bool is_unsigned = false;
+    bool is_float = false;
+};
+
+BinaryType BinaryTypeOf(const char* name) {
+    BinaryType type;
+    if ((*name | 0x20) == 'u') {
+        type.is_unsigned = true;
+        ++name;
+    }
+    switch (*name | 0x20) {
+    case 'c': type.size = 1; break;
+    case 's': type.size = 2; break;
+    case 'i': type.size = strchr(name, '6') ? 8 : 4; break;
+    case 'p': type.size = sizeof(void*); break;
+    case 'f':
+        type.size = 4;
+        type.is_float = true;
+        break;
+    case 'd':
+        type.size = 8;
+        type.is_float = true;
+        break;
+    default: break;
+    }
+    return type;
+}
+
+// Where a raw transfer reads or writes: a variable's buffer or a memory address.
+struct RawTarget {
+    Variable* variable = nullptr;
+    char* address = nullptr;
+};
+
+RawTarget RawTargetOf(const EvalToken& token) {
+    RawTarget target;
+    if (token.kind == TkVar) {
+        Variable* variable = token.variable->Target();
+        if (variable->kind == KindOrdinary && !(variable->attributes & AttributeObject))
+            target.variable = variable;
+        return target;
+    }
+    int64_t address = TokenToInteger(token);
+    // Small numbers are never addresses: they would be mistakes, and reading them would crash.
+    if (address > 0xFFFF)
+        target.address = reinterpret_cast<char*>(static_cast<intptr_t>(address));
+    return target;
+}
+
+bool IsNumeric(const EvalToken& token) { return TokenNumberType(token) != NotNumber; }
+
+}  // namespace
+
+bool TryParseOpenFlags(const char* text, uint32_t* flags) {
+    while (*text == ' ' || *text == '\t')
+        ++text;
+    uint32_t result = 0;
+    switch (*text | 0x20) {
+    case 'r':
+        result = StreamRead;
+        if ((text[1] | 0x20) == 'w') {
+            result = StreamUpdate;
+            ++text;
+        }
+        break;
+    case 'w': result = StreamWrite; break;
+    case 'a': result = StreamAppend; break;
+    case 'h': result = StreamHandleGiven; break;
+    default: return false;
+    }
+    result |= StreamShareAll;
+    for (++text; *text; ++text) {
+        switch (*text) {
+        case ' ':
+        case '\t': break;
+        case '\n': result |= StreamEolCrLf; break;
+        case '\r': result |= StreamEolLoneCr; break;
+        case '-': {
+            uint32_t cleared = 0;
+            for (;; ++text) {
+                char c = static_cast<char>(text[1] | 0x20);
+                if (c == 'r')
+                    cleared |= StreamShareRead;
+                else if (c == 'w')
+                    cleared |= StreamShareWrite;
+                else if (c == 'd')
+                    cleared |= StreamShareDelete;
+                else
+                    break;
+            }
+            result &= ~(cleared ? cleared : StreamShareAll);
+            break;
+        }
+        default: return false;
+        }
+    }
+    *flags = result;
+    return true;
+}
+
+FileObject* FileObject::TryOpen(const char* name, uint32_t flags, uint32_t code_page) {
+    auto* object = new (std::nothrow) FileObject;
+    if (!object)
+        return nullptr;
+    if (!object->file_.Open(name, flags, code_page)) {
+        object->Release();
+        return nullptr;
+    }
+    return object;
+}
+
+ResultCode FileObject::Invoke(EvalToken& result, EvalToken&, int flags, EvalToken* parameters[],
+                              int parameter_count) {
+    if (parameter_count < 1 || (flags & InvokeViaBase))
+        return CondFalse;
+    char name_buffer[NumberBufferSize];
+    const char* name = TokenToText(*parameters[0], name_buffer);
+    EvalToken** arguments = parameters + 1;
+    int argument_count = parameter_count - 1;
+    int mode = InvokeMode(flags);
+    char number_buffer[NumberBufferSize];
+
+    // --- Properties (readable, some assignable) and the methods of the same names ---
+    bool is_position = AsciiEqualIgnoringCase(name, "Pos") || AsciiEqualIgnoringCase(name, "Position");
+    if (is_position || AsciiEqualIgnoringCase(name, "Tell")) {
+        if (mode == InvokeSet && is_position && argument_count == 1) {
+            int64_t distance = TokenToInteger(*arguments[0]);
+            if (!file_.Seek(distance, distance < 0 ? 2 : 0))
+                return MemberFailed();
+            SetResultInteger(result, file_.Tell());
+            return Ok;
+        }
+        if (argument_count != 0)
+            return MemberFailed();
+        SetResultInteger(result, file_.Tell());
+        return Ok;
+    }
+    if (AsciiEqualIgnoringCase(name, "Length")) {
+        if (mode == InvokeSet && argument_count == 1) {
+            if (!file_.SetLength(TokenToInteger(*arguments[0])))
+                return MemberFailed();
+            SetResultInteger(result, file_.Length());
+            return Ok;
+        }
+        if (argument_count != 0)
+            return MemberFailed();
+        SetResultInteger(result, file_.Length());
+        return Ok;
+    }
+    if (AsciiEqualIgnoringCase(name, "AtEOF")) {
+        if (argument_count != 0)
+            return MemberFailed();
+        SetResultInteger(result, file_.AtEndOfFile() ? 1 : 0);
+        return Ok;
+    }
+    if (AsciiEqualIgnoringCase(name, "Encoding")) {
+        if (mode == InvokeSet && argument_count == 1) {
+            uint32_t encoding = 0;
+            bool valid = true;
+            if (IsNumeric(*arguments[0]))
+                encoding = static_cast<uint32_t>(TokenToInteger(*arguments[0]));
+            else
+                valid = TryParseEncodingName(TokenToText(*arguments[0], number_buffer), &encoding);
+            // An invalid name is ignored; the no-mark bit means nothing to an open stream.
+            if (valid)
+                file_.SetCodePage(encoding);
+        } else if (argument_count != 0) {
+            return MemberFailed();
+        }
+        std::string encoding_name = FileEncodingName(file_.code_page());
+        SetResultText(result, encoding_name.data(), encoding_name.size());
+        return Ok;
+    }
+    if (AsciiEqualIgnoringCase(name, "__Handle")) {
+        if (argument_count != 0)
+            return MemberFailed();
+        SetResultInteger(result, static_cast<int64_t>(file_.Handle()));
+        return Ok;
+    }
+    if (mode != InvokeCall)
+        return CondFalse;
+
+    // --- Methods ---
+    if (AsciiEqualIgnoringCase(name, "Read")) {
+        if (argument_count > 1)
+            return MemberFailed();
+        int64_t count = argument_count ? TokenToInteger(*arguments[0]) : file_.Length() - file_.Tell();
+        if (count <= 0)
+            return Ok;
+        std::string text;
+        file_.Read(text, static_cast<size_t>(count));
+        SetResultText(result, text.data(), text.size());
+        return Ok;
+    }
+    if (AsciiEqualIgnoringCase(name, "ReadLine")) {
+        if (argument_count != 0)
+            return MemberFailed();
+        std::string line;
+        file_.ReadLine(line);
+        SetResultText(result, line.data(), line.size());
+        return Ok;
+    }
+    bool write_line = AsciiEqualIgnoringCase(name, "WriteLine");
+    if (write_line || AsciiEqualIgnoringCase(name, "Write")) {
+        SetResultInteger(result, 0);
+        if (argument_count > 1 || (!write_line && argument_count != 1))
+            return MemberFailed();
+        size_t written = 0;
+        if (argument_count) {
+            const EvalToken& value = *arguments[0];
+            const char* text = TokenToText(value, number_buffer);
+            size_t length = strlen(text);
+            if (value.kind == TkVar) {
+                // A variable is written whole, binary zeros included, except saved clipboard data.
+                Variable* variable = value.variable->Target();
+                if (variable->kind == KindOrdinary && !(variable->attributes & AttributeBinaryClipboard) &&
+                    text == variable->contents)
+                    length = variable->length;
+            }
+            if (length && (written = file_.Write(text, length)) == 0)
+                return MemberFailed();
+        }
+        if (write_line) {
+            size_t line_feed = file_.Write("\n", 1);
+            if (line_feed == 0)
+                return MemberFailed();
+            written += line_feed;
+        }
+        SetResultInteger(result, static_cast<int64_t>(written));
+        return Ok;
+    }
+    bool raw_read = AsciiEqualIgnoringCase(name, "RawRead");
+    if (raw_read || AsciiEqualIgnoringCase(name, "RawWrite")) {
+        SetResultInteger(result, 0);
+        if (argument_count != 2)
+            return MemberFailed();
+        RawTarget target = RawTargetOf(*arguments[0]);
+        int64_t bytes = TokenToInteger(*arguments[1]);
+        if ((!target.variable && !target.address) || bytes < 0 || bytes > 0x7FFFFFFF)
+            return MemberFailed();
+        size_t count = static_cast<size_t>(bytes);
+        char* memory = target.address;
+        if (target.variable) {
+            Variable& variable = *target.variable;
+            if (variable.capacity < count + (raw_read ? 1 : 0)) {
+                if (!raw_read)
+                    return MemberFailed();  // writing past the variable's buffer would read junk
+                uint32_t length = variable.length;
+                if (variable.Reserve(count, BufferSize::Exact) != Ok)
+                    return MemberFailed();
+                variable.length = length;  // the text's length stays as it was
+            }
+            memory = variable.contents;
+        }
+        size_t done = raw_read ? file_.RawRead(memory, count) : file_.RawWrite(memory, count);
+        if (raw_read && target.variable) {
+            Variable& variable = *target.variable;
+            // The buffer keeps a terminator within its bounds whatever the bytes were.
+            variable.contents[variable.capacity - 1] = '\0';
+            (void)variable.Close();
+        }
+        SetResultInteger(result, static_cast<int64_t>(done));
+        return done == count ? Ok : MemberFailed();
+    }
+    if (AsciiEqualIgnoringCase(name, "Seek")) {
+        if (argument_count < 1 || argument_count > 2)
+            return MemberFailed();
+        int64_t distance = TokenToInteger(*arguments[0]);
+        int origin = argument_count == 2 ? static_cast<int>(TokenToInteger(*arguments[1])) : distance < 0 ? 2 : 0;
+        bool moved = origin >= 0 && origin <= 2 && file_.Seek(distance, origin);
+        SetResultInteger(result, moved ? 1 : 0);
+        return moved ? Ok : MemberFailed();
+    }
+    if (AsciiEqualIgnoringCase(name, "Close")) {
+        if (argument_count != 0)
+            return MemberFailed();
+        file_.Close();
+        return Ok;
+    }
+    bool typed_read = AsciiEqualIgnoringCase(std::string(name, strnlen(name, 4)).c_str(), "Read");
+    bool typed_write = AsciiEqualIgnoringCase(std::string(name, strnlen(name, 5)).c_str(), "Write");
+    if (typed_read || typed_write) {
+        BinaryType type = BinaryTypeOf(name + (typed_read ? 4 : 5));
+        if (type.size == 0 || argument_count != (typed_read ? 0 : 1)) {
+            SetResultText(result, "", 0);
+            return MemberFailed();
+        }
+        unsigned char bytes[8] = {};
+        if (typed_read) {
+            if (file_.RawRead(bytes, type.size) != type.size)
+                return MemberFailed();
+            if (type.is_float) {
+                if (type.size == 4) {
+                    float value;
+                    memcpy(&value, bytes, 4);
+                    SetResultFloat(result, value);
+                } else {
+                    double value;
+                    memcpy(&value, bytes, 8);
+                    SetResultFloat(result, value);
+                }
+                return Ok;
+            }
+            uint64_t value = 0;
+            for (size_t i = type.size; i-- > 0;)
+                value = (value << 8) | bytes[i];
+            if (!type.is_unsigned && type.size < 8 && (value >> (type.size * 8 - 1)) & 1)
+                value |= ~0ull << (type.size * 8);  // sign extension
+            SetResultInteger(result, static_cast<int64_t>(value));
+            return Ok;
+        }
+        const EvalToken& value = *arguments[0];
+        if (type.is_float) {
+            double number = TokenToFloat(value);
+            if (type.size == 4) {
+                float single = static_cast<float>(number);
+                memcpy(bytes, &single, 4);
+            } else {
+                memcpy(bytes, &number, 8);
+            }
+        } else {
+            uint64_t number = static_cast<uint64_t>(TokenToInteger(value));
+            if (type.is_unsigned && type.size == 8 && value.kind != TkInteger && value.kind != TkFloat) {
+                // Text beyond the signed range still names an unsigned 64-bit number.
+                const char* text = TokenToText(value, number_buffer);
+                number = strtoull(text, nullptr, 0);
+            }
+            for (size_t i = 0; i < type.size; ++i)
+                bytes[i] = static_cast<unsigned char>(number >> (8 * i));
+        }
+        size_t written = file_.RawWrite(bytes, type.size);
+        SetResultInteger(result, static_cast<int64_t>(written));
+        return written == type.size ? Ok : MemberFailed();
+    }
+    return CondFalse;
+}
+
+void FileOpenFunction(EvalToken& result, EvalToken* parameters[], int parameter_count) {
+    char name_buffer[NumberBufferSize], flags_buffer[NumberBufferSize], encoding_buffer[NumberBufferSize];
+    result.kind = TkInteger;
+    result.int_value = 0;
+    const char* name = TokenToText(*parameters[0], name_buffer);
+    uint32_t flags = 0;
+    bool valid = true;
+    if (parameters[1]->kind == TkInteger || TokenNumberType(*parameters[1]) == IntegerNumber)
+        flags = static_cast<uint32_t>(TokenToInteger(*parameters[1]));
+    else
+        valid = TryParseOpenFlags(TokenToText(*parameters[1], flags_buffer), &flags);
+    uint32_t encoding = g_thread->file_encoding;
+    if (valid && parameter_count > 2) {
+        if (IsNumeric(*parameters[2]))
+            encoding = static_cast<uint32_t>(TokenToInteger(*parameters[2]));
+        else
+            valid = TryParseEncodingName(TokenToText(*parameters[2], encoding_buffer), &encoding);
+    }
+    if (!valid) {
+        g_thread->last_error = ErrorInvalidParameter;
+        if (IsInsideTry())
+            (void)ThrowError(g_script.current_line, messages::OpenParameterInvalid, nullptr, "FileOpen");
+        return;
+    }
+    if (encoding == CodePageUtf8)
+        flags |= StreamBomUtf8;
+    else if (encoding == CodePageUtf16)
+        flags |= StreamBomUtf16;
+    FileObject* file = FileObject::TryOpen(name, flags, encoding);
+    g_thread->last_error = platform::LastSystemError();
+    if (!file) {
+        if (IsInsideTry())
+            (void)ThrowError(g_script.current_line, messages::OpenFailed, nullptr, "FileOpen");
+        return;
+    }
+    SetResultObject(result, file);
+}
