@@ -4,6 +4,7 @@
 #   make build   configure once and build build/x86_64, build/i686 and build/native
 #   make test    setup, build, then one CTest run that covers all three configurations
 #   make run     setup, build, then start the launcher (tools/run-launcher.sh)
+#   make bench   the benchmarks side by side with Lua and Python (bench/run.sh)
 
 QLS_CACHE_DIR ?= $(HOME)/.cache/quillstone
 export QLS_CACHE_DIR
@@ -16,7 +17,7 @@ BUILD_DIRS := $(addprefix build/,$(WINDOWS_ARCHES) native)
 # server and flags.
 CMAKE_BUILD := env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL cmake --build
 
-.PHONY: all setup build test run clean
+.PHONY: all setup build test run bench clean
 all: build
 
 setup:
@@ -47,6 +48,16 @@ test: build
 
 run: build
 	bash tools/run-launcher.sh
+
+# Benchmarks run natively on an optimised build without sanitizers, and under Wine on the
+# product build.
+build/bench/Makefile: | setup
+	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQLS_SANITIZE=OFF
+
+bench: build build/bench/Makefile
+	bash tools/setup.sh --bench
+	$(CMAKE_BUILD) build/bench -j$(JOBS) --target qlsnative
+	bash bench/run.sh
 
 # Only this file's own build folders; other build/ folders are left alone.
 clean:

@@ -17,6 +17,10 @@ PACKAGES=(
   # convert and import (imagemagick), outside input (xdotool).
   x11-apps x11-utils imagemagick xdotool
 )
+# With --bench, also what bench/run.sh compares against and computes with.
+if [ "${1:-}" = --bench ]; then
+  PACKAGES+=(lua5.4 python3 bc)
+fi
 SOURCE_LIST=/etc/apt/sources.list.d/quillstone-src.sources
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }

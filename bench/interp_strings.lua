@@ -1,0 +1,12 @@
+-- Strings: build a comma-separated list by appending, then walk it field by field.
+local parts = {}
+for i = 1, 200000 do parts[#parts + 1] = i .. "," end
+local text = table.concat(parts)
+local count, sum = 0, 0
+for field in string.gmatch(text, "([^,]*),") do
+    if field ~= "" then
+        sum = sum + tonumber(field)
+        count = count + 1
+    end
+end
+print("checksum " .. count .. " " .. sum)
