@@ -1,7 +1,7 @@
 // Fuzzing whole scripts: each input is the text of a script, loaded through the reader, the
 // parser and both preparse passes, then run from its first line with a cap on the lines run.
 // Only commands that stay inside the process run (assignments, control flow, loops over text,
-// the string and number commands); the built-in functions that reach raw memory, native code
+// the string and number commands), and no expression that dereferences a raw address; the built-in functions that reach raw memory, native code
 // or files are taken out of the table, so that a dynamic call cannot reach them either. What
 // one input defines (functions, labels, variables) is undone before the next.
 #include <cstddef>
@@ -15,7 +15,9 @@
 
 #include "exec/execution_engine.h"
 #include "exec/result_code.h"
+#include "exec/eval_token.h"
 #include "host/host_registration.h"
+#include "host/pseudo_threads.h"
 #include "host/thread_settings.h"
 #include "lib/builtin_function_table.h"
 #include "loader/command_table.h"
@@ -72,8 +74,23 @@ bool WritesOnlyStandardOutput(const Line& line) {
            line.args[1].text && strcmp(line.args[1].text, "*") == 0;
 }
 
+// The dereference operator reads whatever address the script names, by design.
+bool ReadsRawMemory(const Line& line) {
+    for (int index = 0; index < line.arg_count; ++index) {
+        if (!line.args[index].is_expression)
+            continue;
+        auto* token = static_cast<const EvalToken*>(line.args[index].compiled);
+        for (; token && token->kind != TkEnd; ++token)
+            if (token->kind == TkDeref)
+                return true;
+    }
+    return false;
+}
+
 bool ScriptIsContained(Line* first) {
     for (Line* line = first; line; line = line->next_line) {
+        if (ReadsRawMemory(*line))
+            return false;
         if (line->action_type == ActionFileAppend && WritesOnlyStandardOutput(*line))
             continue;
         if (!ActionIsContained(line->action_type))
@@ -197,7 +214,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         g_run_line_cap = LineCap;
         (void)RunLines(first, ExecMode::UntilReturn);
         g_run_line_cap = 0;
-        ClearPerThreadFields(*g_thread);  // a thrown value nobody caught goes with the thread
+        // What ends every thread: an exception nobody caught is reported and released.
+        ReportUncaughtException();
+        ClearPerThreadFields(*g_thread);
         g_script.ready_to_execute = false;
         g_current_function = nullptr;
     }
