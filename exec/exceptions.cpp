@@ -94,3 +94,9 @@ ResultCode ThrowError(Line* line, const char* message, const char* extra, const 
 }
 
 void SetExceptionObjectFactory(ExceptionObjectFactory factory) { g_exception_object_factory = factory; }
+
+IObject* MakeExceptionObject(const char* message, const char* what, const char* extra, const Line* line) {
+    if (!g_exception_object_factory)
+        return nullptr;
+    return g_exception_object_factory(what, FileNameOf(line), line ? line->line_number : 0, message, extra);
+}

@@ -65,3 +65,7 @@ ResultCode ThrowError(Line* line, const char* message, const char* extra = nullp
 using ExceptionObjectFactory = IObject* (*)(const char* what, const char* file, int64_t line_number,
                                             const char* message, const char* extra);
 void SetExceptionObjectFactory(ExceptionObjectFactory factory);
+
+// The exception object for `line` (its file and number), as Exception() makes it; null when
+// memory runs out or no factory is installed.
+IObject* MakeExceptionObject(const char* message, const char* what, const char* extra, const Line* line);

@@ -60,15 +60,6 @@ struct LoopRegistryItem {
 };
 constexpr int RegistryItemIsKey = -2;
 
-// The output file of the innermost file-reading loop: FileAppend with an empty file name
-// appends to it, opening it on first use; the loop closes it when it ends.
-struct ReadLoopOutput {
-    std::string file_name;  // empty when the loop names none
-    platform::OpenFile file;
-};
-// Null outside every file-reading loop of the current thread.
-ReadLoopOutput* InnermostReadLoopOutput();
-
 // --- Seam for the object model ---
 
 // For over an object: the object model installs these. Without them a For over an object is

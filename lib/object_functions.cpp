@@ -2,9 +2,15 @@
 #include "lib/object_functions.h"
 
 #include <cstring>
+#include <string>
 
 #include "exec/eval_value.h"
+#include "exec/exceptions.h"
+#include "host/messages.h"
+#include "host/thread_settings.h"
 #include "lib/builtin_function_table.h"
+#include "loader/script_model.h"
+#include "platform/platform.h"
 #include "loader/function.h"
 #include "objects/object.h"
 #include "vars/variable.h"
@@ -114,9 +120,31 @@ void FuncFunction(EvalToken& result, EvalToken* parameters[], int) {
         SetResultObject(result, function);
 }
 
+// Exception(Message [, What, Extra]): the object Throw takes, made as a run-time error's is.
+// What defaults to the running function's name, else the running label's.
+void ExceptionFunction(EvalToken& result, EvalToken* parameters[], int count) {
+    TakeName(result);
+    char message_buffer[NumberBufferSize], what_buffer[NumberBufferSize], extra_buffer[NumberBufferSize];
+    std::string message = TokenToText(*parameters[0], message_buffer);
+    std::string what;
+    if (count > 1)
+        what = TokenToText(*parameters[1], what_buffer);
+    else if (g_current_function)
+        what = g_current_function->name;
+    else if (g_thread->current_label)
+        what = g_thread->current_label->name;
+    std::string extra = count > 2 ? TokenToText(*parameters[2], extra_buffer) : "";
+    if (IObject* exception = MakeExceptionObject(message.c_str(), what.c_str(), extra.c_str(), g_script.current_line))
+        SetResultObject(result, exception);
+    else
+        platform::ShowMessageBox(host_messages::OutOfMemory, g_script.file_name,
+                                 platform::MessageBoxOk | platform::MessageBoxSetForeground);
+}
+
 }  // namespace
 
 void RegisterObjectFunctions() {
+    SetBuiltInRoutine("Exception", ExceptionFunction);
     SetBuiltInRoutine("Func", FuncFunction);
     SetBuiltInRoutine("Object", ObjectFunction);
     SetBuiltInRoutine("Array", ArrayFunction);
