@@ -54,7 +54,23 @@ int64_t TextToInteger(const char* text) {
             value = (value << 4) | static_cast<uint64_t>(HexDigitValue(*p));
         return static_cast<int64_t>(negative ? 0 - value : value);
     }
-    return strtoll(text, nullptr, 10);
+    if (*p < '0' || *p > '9')
+        return strtoll(text, nullptr, 10);  // whatever else strtoll makes of it
+    // Decimal digits, read here rather than by strtoll (this is on every numeric operand's
+    // path), with strtoll's saturation on overflow.
+    uint64_t magnitude = 0;
+    bool overflow = false;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        auto digit = static_cast<uint64_t>(*p - '0');
+        if (magnitude > (UINT64_MAX - digit) / 10)
+            overflow = true;
+        else
+            magnitude = magnitude * 10 + digit;
+    }
+    uint64_t limit = negative ? uint64_t{1} << 63 : static_cast<uint64_t>(INT64_MAX);
+    if (overflow || magnitude > limit)
+        return negative ? INT64_MIN : INT64_MAX;
+    return negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
 }
 
 double TextToFloat(const char* text) {
@@ -84,7 +100,20 @@ size_t FormatInteger(int64_t integer, char* buffer) {
         length = snprintf(buffer, NumberBufferSize, letter == 'H' ? "%s0x%" PRIX64 : "%s0x%" PRIx64,
                           integer < 0 ? "-" : "", magnitude);
     } else {
-        length = snprintf(buffer, NumberBufferSize, "%" PRId64, integer);
+        // Decimal by hand: every integer result that becomes text passes here.
+        char digits[20];
+        int count = 0;
+        uint64_t magnitude = integer < 0 ? 0 - static_cast<uint64_t>(integer) : static_cast<uint64_t>(integer);
+        do {
+            digits[count++] = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude);
+        length = 0;
+        if (integer < 0)
+            buffer[length++] = '-';
+        while (count)
+            buffer[length++] = digits[--count];
+        buffer[length] = '\0';
     }
     return length > 0 ? static_cast<size_t>(length) : 0;
 }

@@ -28,9 +28,11 @@ void RunLinePreamble(Line& line) {
 
     uint32_t now = platform::TickCount();
     if (now - g_last_message_check_tick > static_cast<uint32_t>(g_thread->peek_frequency)) {
-        if (MessageIsWaiting())
+        if (MessageIsWaiting()) {
             (void)PumpMessages(-1, PumpMode::ReturnAfterMessages);
-        g_last_message_check_tick = platform::TickCount();
+            now = platform::TickCount();
+        }
+        g_last_message_check_tick = now;
     }
 
     ThreadSettings& thread = *g_thread;
@@ -41,7 +43,6 @@ void RunLinePreamble(Line& line) {
             ++thread.uninterrupted_line_count;
     }
 
-    now = platform::TickCount();
     bool budget_spent = thread.lines_per_batch >= 0 && g_lines_executed >= static_cast<uint64_t>(thread.lines_per_batch);
     bool rest_due = thread.rest_interval >= 0 && now - g_last_rest_tick >= static_cast<uint32_t>(thread.rest_interval);
     if (budget_spent || rest_due) {
