@@ -30,7 +30,8 @@ while IFS=$'\t' read -r script expected_output expected_dialog; do
     expect "$row" "exit code" 2 $?
     # The watcher writes a dialog's line breaks as \n and leaves its tabs as they are.
     expected=$(printf '%s' "${expected_dialog//NAME/$name}" | sed 's/\\t/\t/g')
-    expect "$row" "dialog" "DIALOG $name.exe | $expected" "$(grep '^DIALOG ' stderr.txt)"
+    # Without a dialog line, what qlsrun or Wine said instead shows as the actual value.
+    expect "$row" "dialog" "DIALOG $name.exe | $expected" "$(grep '^DIALOG ' stderr.txt || head -3 stderr.txt)"
 done <"$scripts_dir/messages.tsv"
 
 expect "table" "rows read" yes "$([ "$row_number" -gt 0 ] && echo yes || echo no)"
