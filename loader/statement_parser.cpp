@@ -394,7 +394,7 @@ ResultCode RecogniseAndAdd(char* text) {
         statement = {ActionAssignLegacy, LegacyNone, word + delimiter + (rest + 1), BraceAfter::No};
         return AddStatement(statement, text);
     }
-    if (rest[1] == '=' && IsOneOf(rest[0], ":+-*/")) {
+    if (IsOneOf(rest[0], ":+-*/") && rest[1] == '=') {
         ActionId action = rest[0] == ':'   ? ActionAssignExpression
                           : rest[0] == '+' ? ActionAdd
                           : rest[0] == '-' ? ActionSubtract

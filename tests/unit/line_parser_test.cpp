@@ -184,6 +184,15 @@ TEST_F(LineParser, AnErrorOnALineThatAddsNothingDoesNotNameThePreviousLine) {
               "The program will exit.\n");
 }
 
+TEST_F(LineParser, AHotkeyActionThatIsOneWordIsReadOnlyUpToItsEnd) {
+    // The action is parsed from a copy exactly its own size: looking for an assignment
+    // operator after a lone word must not read past the copy's terminator (the sanitizer
+    // catches it with a word long enough to live on the heap).
+    g_script.error_to_stdout = false;
+    ASSERT_FALSE(Load("F1::SomeLongLabelNameThatIsNoCommandAtAll"));
+    EXPECT_NE(dialogs_.find("This line does not contain a recognized action."), std::string::npos) << dialogs_;
+}
+
 TEST_F(LineParser, HotkeysCloseTheAutoExecuteSectionAndAreRecorded) {
     ASSERT_TRUE(Load("x := 1\nlbl:\n^a::MsgBox hi\nF1::\nSend x\nReturn\n!Tab::AltTab\n:*:btw::by the way\n"
                      "::a`:b::\nSleep 1"));
