@@ -1,4 +1,4 @@
-// Sleep, Critical, Thread, Pause, Suspend and SetTimer.
+// Sleep, SendMode, Critical, Thread, Pause, Suspend and SetTimer.
 #include "host/thread_commands.h"
 
 #include <algorithm>
@@ -31,6 +31,22 @@ ResultCode RunSleepCommand(Line&) {
     else if (duration > INT_MAX)
         duration = INT_MAX;
     PumpMessages(static_cast<int>(duration), PumpMode::ReturnAfterMessages);
+    return Ok;
+}
+
+// SendMode: how later Send commands of the thread deliver keys. An unknown word leaves the
+// mode as it was.
+ResultCode RunSendModeCommand(Line&) {
+    const char* word = g_arg_text[0];
+    ThreadSettings& thread = *g_thread;
+    if (Is(word, "Event"))
+        thread.send_mode = SendMode::Event;
+    else if (Is(word, "Input") || Is(word, "InputThenEvent"))
+        thread.send_mode = SendMode::Input;
+    else if (Is(word, "Play"))
+        thread.send_mode = SendMode::Play;
+    else if (Is(word, "InputThenPlay"))
+        thread.send_mode = SendMode::InputThenPlay;
     return Ok;
 }
 

@@ -8,6 +8,7 @@
 struct Line;
 
 [[nodiscard]] ResultCode RunSleepCommand(Line& line);
+[[nodiscard]] ResultCode RunSendModeCommand(Line& line);
 [[nodiscard]] ResultCode RunCriticalCommand(Line& line);
 [[nodiscard]] ResultCode RunThreadCommand(Line& line);
 [[nodiscard]] ResultCode RunPauseCommand(Line& line);

@@ -265,6 +265,24 @@ TEST_F(PseudoThreadTest, CriticalTurnsTheThreadUninterruptible) {
     }
 }
 
+TEST_F(PseudoThreadTest, SendModeSetsTheThreadsModeAndIgnoresUnknownWords) {
+    const struct {
+        const char* word;
+        SendMode mode;
+    } cases[] = {
+        {"Input", SendMode::Input}, {"play", SendMode::Play}, {"InputThenPlay", SendMode::InputThenPlay},
+        {"InputThenEvent", SendMode::Input}, {"Event", SendMode::Event}, {"Sideways", SendMode::Event},
+        {"", SendMode::Event},
+    };
+    Line line = LineOf(ActionSendMode);
+    *g_thread = ThreadSettings{};
+    for (const auto& row : cases) {
+        SetArguments(row.word);
+        ASSERT_EQ(RunSendModeCommand(line), Ok);
+        EXPECT_EQ(g_thread->send_mode, row.mode) << row.word;
+    }
+}
+
 TEST_F(PseudoThreadTest, ThreadSetsPriorityInterruptAndTimers) {
     Line line = LineOf(ActionThread);
     SetArguments("Priority", "-3");
