@@ -11,6 +11,8 @@
 #   ;;; out: TEXT            the next line of standard output ("out:" alone: an empty line)
 #   ;;; dialog: TITLE | TEXT the next dialog, its line breaks written \n and its tabs \t
 #   ;;; switches: WORDS      command-line switches for the program, such as /ErrorStdOut
+#   ;;; answers: TITLE | BUTTON [| TEXT]  a line of the dialog watcher's answers file (under
+#                            Wine; natively every dialog takes its default button)
 # An expectation may be limited to one way of running by a first word: ";;; native out: ..."
 # or ";;; wine dialog: ...". Standard output is compared without CRs and trailing line breaks,
 # with the folders before "NAME.exe (" removed from error lines (they name a temporary folder).
@@ -40,6 +42,7 @@ switches=()
 expected_status=0
 expected_output=
 expected_dialogs=
+answers=
 while IFS= read -r line; do
     line=${line%$'\r'}
     [[ "$line" == ";;; "* ]] || continue
@@ -56,6 +59,7 @@ while IFS= read -r line; do
             ;;
         "dialog: "*) expected_dialogs+="DIALOG ${line#"dialog: "}"$'\n' ;;
         "switches: "*) read -ra switches <<<"${line#"switches: "}" ;;
+        "answers: "*) answers+="${line#"answers: "}"$'\n' ;;
         *)
             echo "unknown expectation in $script: ;;; $line" >&2
             exit 2
@@ -76,8 +80,13 @@ if [ "$mode" = native ]; then
     timeout -k 5 120 "$program" "${switches[@]}" "../$name.qls" >../stdout.txt 2>../stderr.txt
     status=$?
 else
+    answer_options=()
+    if [ -n "$answers" ]; then
+        printf '%s' "$answers" >../answers.txt
+        answer_options=(--answers ../answers.txt)
+    fi
     QLS_BUILD_DIR=${QLS_WIN64_BUILD_DIR:-$source_dir/build/x86_64} \
-        "$source_dir/tools/qlsrun" --timeout 60 --dialogs "../$name.qls" "${switches[@]}" >../stdout.txt 2>../stderr.txt
+        "$source_dir/tools/qlsrun" --timeout 60 --dialogs "${answer_options[@]}" "../$name.qls" "${switches[@]}" >../stdout.txt 2>../stderr.txt
     status=$?
 fi
 
