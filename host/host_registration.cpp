@@ -6,10 +6,13 @@
 #include "host/message_monitor.h"
 #include "host/thread_commands.h"
 #include "lib/file_commands.h"
+#include "lib/memory_functions.h"
+#include "lib/run_routines.h"
 #include "lib/script_introspection.h"
 #include "lib/text_library.h"
 #include "loader/command_table.h"
 #include "objects/object_model.h"
+#include "ui/dialog_commands.h"
 
 void RegisterHostRoutines() {
     RegisterOnMessageFunction();
@@ -17,7 +20,11 @@ void RegisterHostRoutines() {
     RegisterObjectModel();
     RegisterTextLibrary();
     RegisterFileRoutines();
+    RegisterDialogRoutines();
+    RegisterMemoryAndDllRoutines();
+    RegisterRunRoutines();
     SetCommandRoutine(ActionSleep, RunSleepCommand);
+    SetCommandRoutine(ActionSendMode, RunSendModeCommand);
     SetCommandRoutine(ActionCritical, RunCriticalCommand);
     SetCommandRoutine(ActionThread, RunThreadCommand);
     SetCommandRoutine(ActionPause, RunPauseCommand);

@@ -238,3 +238,48 @@ constexpr const char* OpenFailed = "Failed to open file.";
 constexpr const char* MemberFailed = "1";
 
 }  // namespace file_messages
+
+// --- Running programs and processes ---
+
+namespace run_messages {
+
+constexpr const char* Parameter1Invalid = "Parameter #1 invalid.  The current thread will exit.";
+constexpr const char* VerbWithRunAs = "System verbs unsupported with RunAs.  The current thread will exit.";
+constexpr const char* StringTooLong = "String too long.  The current thread will exit.";
+constexpr const char* RunAsLibraryMissing = "RunAs: Missing advapi32.dll.  The current thread will exit.";
+constexpr const char* RunAsFunctionMissing = "CreateProcessWithLogonW.  The current thread will exit.";
+constexpr const char* RunAsLaunchFailed = "Launch Error (possibly related to RunAs).  The current thread will exit.";
+// printf format: the file (at most 400 characters) and "..." when it was cut, the verb line
+// ("\nVerb: <...>") or nothing, the parameters (at most 400) and "..." when cut.
+constexpr const char* LaunchFailed =
+    "Failed attempt to launch program or document:\nAction: <%-0.400s%s>%s\nParams: <%-0.400s%s>\n\nThe current "
+    "thread will exit.";
+
+}  // namespace run_messages
+
+// --- Standard dialogs, progress, splash and tooltip windows ---
+
+namespace dialog_messages {
+
+constexpr const char* PressOkToContinue = "Press OK to continue.";
+constexpr const char* DefaultTitle = "Quillstone v1.1.04.01";
+constexpr const char* TooManyMsgBoxes = "The maximum number of MsgBoxes has been reached.";
+constexpr const char* TooManyInputBoxes = "The maximum number of InputBoxes has been reached.  The current thread will exit.";
+constexpr const char* InputBoxNotDisplayed = "The InputBox window could not be displayed.";
+constexpr const char* TooManyFileDialogs = "The maximum number of File Dialogs has been reached.  The current thread will exit.";
+constexpr const char* TooManyFolderDialogs =
+    "The maximum number of Folder Dialogs has been reached.  The current thread will exit.";
+constexpr const char* MaxWindowNumber10 = "Max window number is 10.  The current thread will exit.";
+constexpr const char* MaxWindowNumber20 = "Max window number is 20.  The current thread will exit.";
+
+}  // namespace dialog_messages
+
+// --- DllCall, memory and callbacks ---
+
+namespace dll_messages {
+
+// A function wrote into the shared empty buffer every empty variable points at.
+constexpr const char* EmptyBufferWritten =
+    "This DllCall requires a prior VarSetCapacity. The program is now unstable and will exit.";
+
+}  // namespace dll_messages
