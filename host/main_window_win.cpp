@@ -211,17 +211,6 @@ bool ForegroundIsTaskbar() {
     return GetClassNameA(foreground, class_name, sizeof class_name) && strcmp(class_name, "Shell_TrayWnd") == 0;
 }
 
-bool IsWindowsVistaOrLater() {
-    OSVERSIONINFOA version{};
-    version.dwOSVersionInfoSize = sizeof version;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    if (!GetVersionExA(&version))
-        return true;
-#pragma GCC diagnostic pop
-    return version.dwMajorVersion >= 6;
-}
-
 void CreateTextBox() {
     g_main_window_edit = CreateWindowExA(0, "edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_READONLY |
                                                             ES_MULTILINE,
@@ -246,6 +235,17 @@ void ArmExpansionReleaseTimer() {
 }
 
 }  // namespace
+
+bool IsWindowsVistaOrLater() {
+    OSVERSIONINFOA version{};
+    version.dwOSVersionInfoSize = sizeof version;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    if (!GetVersionExA(&version))
+        return true;
+#pragma GCC diagnostic pop
+    return version.dwMajorVersion >= 6;
+}
 
 bool TryCreateMainWindow() {
     if (!TryRegisterClass(MainWindowClass, MAKEINTRESOURCEA(IDR_MAIN_MENU)) || !TryRegisterClass(SplashWindowClass, nullptr)) {

@@ -35,6 +35,10 @@ constexpr UINT_PTR ExpansionReleaseTimerId = 13;  // frees a large expansion buf
 constexpr UINT_PTR InterruptibilityTimerId = 14;  // every 23 hours
 constexpr UINT MainTimerInterval = 10;
 
+// True on Windows Vista and later (and when the version cannot be read): the fonts and
+// dialog layouts that exist there are chosen.
+bool IsWindowsVistaOrLater();
+
 // Registers the classes "Quillstone" and "Quillstone2", creates the hidden main window with
 // its text box, loads the accelerators and adds the tray icon (unless #NoTrayIcon). Shows
 // "RegClass" or "CreateWindow" and returns false on failure.

@@ -58,17 +58,6 @@ int PositionParameter(const char* text) {
     return *text ? static_cast<int>(TextToInteger(text)) : PositionUnset;
 }
 
-bool IsVistaOrLater() {
-    OSVERSIONINFOA version{};
-    version.dwOSVersionInfoSize = sizeof version;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    if (!GetVersionExA(&version))
-        return true;
-#pragma GCC diagnostic pop
-    return version.dwMajorVersion >= 6;
-}
-
 // Stores the edit field's text into the slot's variable (empty after Cancel in the legacy
 // dialect). False when the variable refused it.
 bool StoreText(HWND dialog, InputBoxSlot& slot, bool cancelled) {
@@ -135,7 +124,7 @@ void Initialise(HWND dialog, InputBoxSlot& slot) {
     SendMessageA(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon));
     SendMessageA(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large_icon));
 
-    if (IsVistaOrLater()) {
+    if (IsWindowsVistaOrLater()) {
         HDC screen = GetDC(nullptr);
         int font_height = -MulDiv(10, GetDeviceCaps(screen, LOGPIXELSY), 72);
         ReleaseDC(nullptr, screen);
