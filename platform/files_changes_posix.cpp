@@ -14,18 +14,11 @@
 #include <unistd.h>
 
 #include "platform/platform.h"
+#include "platform/platform_posix.h"
 
 namespace platform {
 
 namespace {
-
-std::string NativePath(const char* path) {
-    std::string native = path ? path : "";
-    for (char& c : native)
-        if (c == '\\')
-            c = '/';
-    return native;
-}
 
 bool IsReadOnly(const struct stat& status) { return !(status.st_mode & S_IWUSR); }
 

@@ -13,19 +13,11 @@
 #include <utility>
 
 #include "platform/platform.h"
+#include "platform/platform_posix.h"
 
 namespace platform {
 
 namespace {
-
-// Scripts write Windows paths; natively a backslash separates folders as a slash does.
-std::string NativePath(const char* path) {
-    std::string native = path ? path : "";
-    for (char& c : native)
-        if (c == '\\')
-            c = '/';
-    return native;
-}
 
 char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
 
@@ -95,6 +87,15 @@ struct Search {
 };
 
 }  // namespace
+
+// Scripts write Windows paths; natively a backslash separates folders as a slash does.
+std::string NativePath(const char* path) {
+    std::string native = path ? path : "";
+    for (char& c : native)
+        if (c == '\\')
+            c = '/';
+    return native;
+}
 
 uint32_t LastSystemError() {
     switch (errno) {
