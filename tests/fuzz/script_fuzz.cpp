@@ -161,11 +161,7 @@ struct ModelSnapshot {
                 g_script.first_line = nullptr;
             g_script.last_line = last_line;
         }
-        if (last_label)
-            last_label->next_label = nullptr;
-        else
-            g_script.first_label = nullptr;
-        g_script.last_label = last_label;
+        g_script.ForgetLabelsAfter(last_label);
     }
 };
 

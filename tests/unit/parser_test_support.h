@@ -137,7 +137,8 @@ protected:
     static void ResetProgram() {
         g_script.first_line = g_script.last_line = g_script.current_line = nullptr;
         g_script.first_static_line = g_script.last_static_line = nullptr;
-        g_script.first_label = g_script.last_label = g_script.placeholder_label = nullptr;
+        g_script.ForgetLabelsAfter(nullptr);
+        g_script.placeholder_label = nullptr;
         g_script.on_clipboard_change_label = nullptr;
         for (int i = 0; i < g_script.function_count; ++i) {
             Func* function = g_script.functions[i];
