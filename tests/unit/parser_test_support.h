@@ -19,6 +19,7 @@
 #include "platform/platform_posix.h"
 #include "vars/number_format.h"
 #include "vars/variable.h"
+#include "qls_version.h"
 
 namespace parser_test {
 
@@ -164,7 +165,7 @@ protected:
     // whether it loaded; what it reported on standard output and the dialogs it showed (on
     // standard error) are kept in reported_ and dialogs_.
     bool Load(const std::string& body) {
-        resource_ = "; <COMPILER: v1.1.04.01>\n" + body;
+        resource_ = "; <COMPILER: v" QLS_VERSION_TEXT ">\n" + body;
         g_script.file_count = 0;
         platform::SetScriptResource(resource_.data(), resource_.size());
         testing::internal::CaptureStdout();
