@@ -37,14 +37,6 @@ constexpr size_t MaxConstantAssignmentLength = 18;
 // SetFormat Float's format is a number shorter than this.
 constexpr size_t MaxFloatFormatTextLength = 30;
 
-bool HasUnescapedDeref(const char* text, const char* map) {
-    char deref = g_load_settings.deref_char;
-    for (size_t i = 0; text[i]; ++i)
-        if (text[i] == deref && !IsLiteral(map, i))
-            return true;
-    return false;
-}
-
 bool ContainsAnyOf(const char* text, const char* set) {
     for (; *text; ++text)
         if (IsOneOf(*text, set))
