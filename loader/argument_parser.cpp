@@ -222,10 +222,7 @@ ResultCode BuildArgument(Line* line, int index, char* texts[], const char* const
 ResultCode StoreConstantIntegers(Line* line) {
     ActionType action = line->action_type;
     bool assignment = action == ActionAssignLegacy || action == ActionAssignExpression;
-    bool applies = assignment || (action >= ActionAdd && action <= ActionDivide) ||
-                   action == ActionBetween || action == ActionNotBetween ||
-                   (action >= ActionIfEqual && action <= ActionIfLessOrEqual);
-    if (!applies)
+    if (!ActionHas(action, CommandTrait::ConstantOperands))
         return Ok;
     for (int i = 1; i < line->arg_count; ++i) {
         LineArg& arg = line->args[i];
