@@ -294,10 +294,17 @@ bool CallFunction(Func& function, EvalToken& result, ResultCode& code, EvalToken
 
     if (function.running_instances > 0) {
         // Recursion, or another pseudo-thread inside the function: the running activation's
-        // locals are set aside, after the values passed from them are taken.
-        for (int j = 0; j < count && j < function.parameter_count; ++j)
-            if (parameters[j]->kind == TkVar && !function.parameters[j].is_by_ref)
+        // locals are set aside, after the values passed from them are taken. A variable
+        // passed ByRef is resolved to the one it stands for first: once set aside, a ByRef
+        // parameter of the running activation is no longer bound to its caller's variable.
+        for (int j = 0; j < count && j < function.parameter_count; ++j) {
+            if (parameters[j]->kind != TkVar)
+                continue;
+            if (function.parameters[j].is_by_ref)
+                parameters[j]->variable = parameters[j]->variable->Target();
+            else
                 ConvertToValue(*parameters[j], state);
+        }
         if (!TryBackupLocals(function, state)) {
             code = ReportError(g_script.current_line, messages::OutOfMemoryAtRunTime, Fail, function.name);
             return false;
