@@ -349,8 +349,10 @@ void CloseFileHandle(FileHandle handle);
 enum class ReplaceExisting { No, Yes };
 [[nodiscard]] bool TryDeleteFile(const char* path);
 [[nodiscard]] bool TryCopyFile(const char* source, const char* target, ReplaceExisting replace);
-// MoveFile: renames a file or a folder; an existing target is an error.
-[[nodiscard]] bool TryMoveFile(const char* source, const char* target);
+// MoveFile: renames a file or a folder; an existing target is an error. With
+// ReplaceExisting::Yes a file replaces an existing target file in the same single move (also
+// across volumes), so that a move that fails leaves both files as they were.
+[[nodiscard]] bool TryMoveFile(const char* source, const char* target, ReplaceExisting replace = ReplaceExisting::No);
 [[nodiscard]] bool TryCreateDirectory(const char* path);
 // RemoveDirectory: only an empty folder.
 [[nodiscard]] bool TryRemoveDirectory(const char* path);
