@@ -29,8 +29,10 @@ EvalToken ValueOperand(Line& line) {
         return IntegerToken(value);
     }
     if (Variable* source = g_arg_variable[1]) {
-        if (source->Target()->kind == KindOrdinary && !*g_arg_text[1])
+        if (source->Target()->kind == KindOrdinary && !*g_arg_text[1]) {
+            source->WarnIfUnset();  // the expansion left this read to the command
             return VariableToken(source);
+        }
     }
     return OperandToken(g_arg_text[1]);
 }
