@@ -367,9 +367,14 @@ ResultCode FileObject::Invoke(EvalToken& result, EvalToken&, int flags, EvalToke
         } else {
             uint64_t number = static_cast<uint64_t>(TokenToInteger(value));
             if (type.is_unsigned && type.size == 8 && value.kind != TkInteger && value.kind != TkFloat) {
-                // Text beyond the signed range still names an unsigned 64-bit number.
+                // Text beyond the signed range still names an unsigned 64-bit number. It is
+                // decimal unless it says 0x: a leading zero is no octal prefix ("010" is ten).
                 const char* text = TokenToText(value, number_buffer);
-                number = strtoull(text, nullptr, 0);
+                while (*text == ' ' || *text == '\t')
+                    ++text;
+                bool hexadecimal = text[0] == '0' && (text[1] | 0x20) == 'x';
+                if (*text != '-')
+                    number = strtoull(text, nullptr, hexadecimal ? 16 : 10);
             }
             for (size_t i = 0; i < type.size; ++i)
                 bytes[i] = static_cast<unsigned char>(number >> (8 * i));
