@@ -211,7 +211,8 @@ bool CallBuiltIn(Func& function, EvalToken& result, ResultCode& code, EvalToken*
     return true;
 }
 
-bool BindParameters(Func& function, EvalToken* parameters[], int count, IObject* rest, ResultCode& code) {
+bool BindParameters(Func& function, EvalToken* parameters[], int count, IObject* rest, const EvalToken* native_rest,
+                    ResultCode& code) {
     int formal_count = function.parameter_count;
     // Formal parameters not supplied: the caller's array first, then the defaults.
     for (int j = count; j < formal_count; ++j) {
@@ -248,6 +249,14 @@ bool BindParameters(Func& function, EvalToken* parameters[], int count, IObject*
         // The last parameter collects what the formal ones did not take, then the rest of the
         // caller's array.
         Variable& collector = *function.parameters[formal_count].variable;
+        if (native_rest) {
+            MakeOrdinary(collector);
+            if (AssignValue(collector, *native_rest) != Ok) {
+                code = Fail;
+                return false;
+            }
+            return true;
+        }
         int extra = count > formal_count ? count - formal_count : 0;
         int used = count < formal_count ? formal_count - count : 0;
         IObject* array = g_object_services.make_variadic_array
@@ -281,6 +290,9 @@ bool CallFunction(Func& function, EvalToken& result, ResultCode& code, EvalToken
     IObject* rest = nullptr;
     if (kind == CallKind::Variadic && count > 0)
         rest = SpreadArray(*parameters[--count]);
+    const EvalToken* native_rest = nullptr;
+    if (kind == CallKind::NativeCallback && function.is_variadic && count > 0)
+        native_rest = parameters[--count];
     // The array stays alive through the call even if the body replaces what held it.
     if (rest)
         AddObjectReference(rest);
@@ -311,7 +323,7 @@ bool CallFunction(Func& function, EvalToken& result, ResultCode& code, EvalToken
         }
     }
     state.function = &function;
-    if (!BindParameters(function, parameters, count, rest, code))
+    if (!BindParameters(function, parameters, count, rest, native_rest, code))
         return false;
 
     EvalToken* saved_result = g_function_result;
