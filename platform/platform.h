@@ -28,7 +28,11 @@ enum MessageBoxAnswer : int {
 };
 
 // Writes raw bytes to standard output, unbuffered and untranslated (no CR LF rewriting).
-void WriteStandardOutput(const char* data, size_t length);
+// False when not all of them could be written (no standard output, a closed pipe, a full
+// disk), with LastSystemError() telling why.
+[[nodiscard]] bool TryWriteStandardOutput(const char* data, size_t length);
+// The same where nobody could be told of a failure (the output lost then, as on Windows).
+inline void WriteStandardOutput(const char* data, size_t length) { (void)TryWriteStandardOutput(data, length); }
 inline void WriteStandardOutput(const std::string& text) { WriteStandardOutput(text.data(), text.size()); }
 
 // Shows a modal message box owned by the program's dialog owner and returns the answer.
