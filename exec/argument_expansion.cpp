@@ -295,12 +295,16 @@ ResultCode PrepareArguments(Line& line, EvalToken* result_token, size_t known_sp
                 if ((result = ReserveExpansionSpace(area, length + 1)) != Ok)
                     break;
                 texts[i] = area.position;
-                length = variable->Target()->kind == KindClipboardAll ? 0 : variable->GetText(area.position);
+                // A command that reads the variable itself gives the unset-variable warning
+                // for that read: this copy must not give a second one.
+                UnsetWarning warning = ReadsVariableDirectly(line.action_type, i) ? UnsetWarning::Skip : UnsetWarning::Give;
+                length = variable->Target()->kind == KindClipboardAll ? 0 : variable->GetText(area.position, warning);
                 area.position[length] = '\0';
                 area.position += length + 1;
             } else if (ReadsVariableDirectly(line.action_type, i)) {
                 texts[i] = "";
             } else {
+                variable->WarnIfUnset();  // the text is used in place: this is the read
                 texts[i] = variable->Target()->Contents();
             }
             continue;

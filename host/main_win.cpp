@@ -15,6 +15,7 @@
 #include "host/script_paths.h"
 #include "host/single_instance_win.h"
 #include "host/startup.h"
+#include "host/tray_icon_win.h"
 #include "loader/script_model.h"
 #include "platform/platform.h"
 #include "vars/builtin_variables.h"
@@ -88,6 +89,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     RegisterHostRoutines();
     RegisterBuiltInVariables();
     g_builtin_variable_sources.script_window = [] { return reinterpret_cast<uintptr_t>(g_main_window); };
+    g_builtin_variable_sources.icon_hidden = [] { return !TrayIconExists(); };
     ReadWorkingDirectory();
 
     if (!TryApplyCommandLine(ParseCommandLine(__argc, __argv)))
