@@ -40,7 +40,7 @@ qls_wine_setup() {
     # The server comes first: the prefix set-up below then runs against it instead of
     # starting a short-lived server of its own.
     _qls_wineserver_alive || _qls_locked _qls_start_wineserver || return 1
-    [ -f "$WINEPREFIX/.qls-prepared" ] || _qls_locked _qls_prepare_prefix || return 1
+    [ -f "$WINEPREFIX/.qls-prepared" ] || _qls_locked _qls_prepare_prefix "${1:-$_qls_tools_dir/../build/x86_64}" || return 1
     # Without the keeper (a build without it) programs still run; only the desktop restarts.
     if [ -f "$keeper" ]; then
         _qls_keeper_alive || _qls_locked _qls_start_keeper "$keeper" || return 1
@@ -194,7 +194,27 @@ _qls_prepare_prefix() {
         echo "qls_wine_setup: cannot set the X11 driver options in $WINEPREFIX" >&2
         return 1
     fi
+    _qls_warm_up_prefix "$1"
     touch "$WINEPREFIX/.qls-prepared"
+}
+
+# Runs tools/prefix-warmup.qls once with the run-time of BUILD_DIR: Wine builds much of a
+# prefix's state lazily (the desktop and tray, the font cache, the shell's folders and drives),
+# and a test that is first to need it waits seconds, or races another test building it. A
+# build without the run-time (the tools are built with it) skips this; the tests then do it.
+_qls_warm_up_prefix() {
+    local bin="$1/bin" work program
+    for program in QuillstoneRuntime.exe qlspack.exe qlswatch.exe; do
+        [ -f "$bin/$program" ] || return 0
+    done
+    work=$(mktemp -d /tmp/qls-warmup.XXXXXX) || return 0
+    if _qls_wine_quietly "$bin/qlspack.exe" "$(qls_winpath "$bin/QuillstoneRuntime.exe")" \
+        "$(qls_winpath "$_qls_tools_dir/prefix-warmup.qls")" "$(qls_winpath "$work/warmup.exe")"; then
+        (cd "$work" && timeout -k 2 60 "$QLS_WINE" "$bin/qlswatch.exe" --dialogs --timeout 45 -- \
+            "$(qls_winpath "$work/warmup.exe")" </dev/null >/dev/null 2>&1 {_QLS_LOCK_FD}>&-)
+    fi
+    rm -rf "$work"
+    return 0
 }
 
 # True when a desktop keeper runs on this prefix (it ends with the wineserver).
