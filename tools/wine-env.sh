@@ -40,11 +40,14 @@ qls_wine_setup() {
     # The server comes first: the prefix set-up below then runs against it instead of
     # starting a short-lived server of its own.
     _qls_wineserver_alive || _qls_locked _qls_start_wineserver || return 1
-    [ -f "$WINEPREFIX/.qls-prepared" ] || _qls_locked _qls_prepare_prefix "${1:-$_qls_tools_dir/../build/x86_64}" || return 1
+    [ -f "$WINEPREFIX/.qls-prepared" ] || _qls_locked _qls_prepare_prefix || return 1
     # Without the keeper (a build without it) programs still run; only the desktop restarts.
     if [ -f "$keeper" ]; then
         _qls_keeper_alive || _qls_locked _qls_start_keeper "$keeper" || return 1
     fi
+    # After the keeper: the warm-up then works on the desktop that stays, and its end does not
+    # close that desktop.
+    [ -f "$WINEPREFIX/.qls-warmed-up" ] || _qls_locked _qls_warm_up_prefix "$(dirname "$(dirname "$keeper")")"
 }
 
 # --- Internals ---
@@ -194,19 +197,21 @@ _qls_prepare_prefix() {
         echo "qls_wine_setup: cannot set the X11 driver options in $WINEPREFIX" >&2
         return 1
     fi
-    _qls_warm_up_prefix "$1"
     touch "$WINEPREFIX/.qls-prepared"
 }
 
 # Runs tools/prefix-warmup.qls once with the run-time of BUILD_DIR: Wine builds much of a
-# prefix's state lazily (the desktop and tray, the font cache, the shell's folders and drives),
-# and a test that is first to need it waits seconds, or races another test building it. A
-# build without the run-time (the tools are built with it) skips this; the tests then do it.
+# prefix's state lazily (the tray, the font cache, the shell's folders and drives, the common
+# dialogs), and a test that is first to need it waits seconds, or races another test building
+# it. Without the run-time, the watcher and the packer (not built yet) it is left for a later
+# set-up; a warm-up that ran is not repeated, whatever its outcome.
 _qls_warm_up_prefix() {
+    [ -f "$WINEPREFIX/.qls-warmed-up" ] && return 0
     local bin="$1/bin" work program
     for program in QuillstoneRuntime.exe qlspack.exe qlswatch.exe; do
         [ -f "$bin/$program" ] || return 0
     done
+    touch "$WINEPREFIX/.qls-warmed-up"
     work=$(mktemp -d /tmp/qls-warmup.XXXXXX) || return 0
     if _qls_wine_quietly "$bin/qlspack.exe" "$(qls_winpath "$bin/QuillstoneRuntime.exe")" \
         "$(qls_winpath "$_qls_tools_dir/prefix-warmup.qls")" "$(qls_winpath "$work/warmup.exe")"; then
