@@ -55,8 +55,8 @@ ArgRef* ReferencesOf(const LineArg& argument) {
 // Commands that read these variables themselves: the assignments' second argument, between,
 // IF with a lone variable and the legacy comparisons. Their text stays empty.
 bool ReadsVariableDirectly(ActionType action, int argument_index) {
-    return (action >= ActionAssignLegacy && action <= ActionDivide && argument_index == 1) ||
-           (action >= ActionBetween && action <= ActionIfLessOrEqual);
+    return (ActionHas(action, CommandTrait::Assignment) && argument_index == 1) ||
+           ActionHas(action, CommandTrait::OperandVariables);
 }
 
 size_t TextLength(Variable& variable) {

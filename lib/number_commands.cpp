@@ -8,6 +8,7 @@
 #include "exec/eval_value.h"
 #include "lib/random.h"
 #include "lib/time_stamp.h"
+#include "vars/calendar_text.h"
 #include "loader/ascii_text.h"
 #include "loader/parser_text.h"
 #include "loader/script_model.h"
@@ -63,7 +64,7 @@ ResultCode AddTime(Variable& variable, const EvalToken& value, int64_t unit) {
         variable.AssignEmpty();
         return Ok;
     }
-    return variable.Assign(FormatTimeStamp(time).c_str());
+    return variable.Assign(TimeStamp(time).c_str());
 }
 
 // Var -= Value, Unit: the whole units between the two stamps.

@@ -262,6 +262,14 @@ struct SystemVersion {
     uint32_t minor = 0;
 };
 SystemVersion ReadSystemVersion();
+// Whether the system is at least major.minor. A version that cannot be read counts as new:
+// the checks guard workarounds for old systems only.
+inline bool IsSystemVersionAtLeast(uint32_t major, uint32_t minor) {
+    SystemVersion version = ReadSystemVersion();
+    if (version.major == 0)
+        return true;
+    return version.major > major || (version.major == major && version.minor >= minor);
+}
 
 // Whether the process may lock the service control manager's database (or finds it locked
 // by another): the administrator test.
