@@ -5,6 +5,7 @@
 #include "host/lifecycle_commands.h"
 #include "host/message_monitor.h"
 #include "host/thread_commands.h"
+#include "lib/clipboard.h"
 #include "lib/file_commands.h"
 #include "lib/memory_functions.h"
 #include "lib/run_routines.h"
@@ -32,4 +33,6 @@ void RegisterHostRoutines() {
     SetCommandRoutine(ActionSetTimer, RunSetTimerCommand);
     SetCommandRoutine(ActionOnExit, RunOnExitCommand);
     SetCommandRoutine(ActionReload, RunReloadCommand);
+    // System services: the clipboard, environment, drives, sound, metrics and COM.
+    RegisterClipboardRoutines();
 }
