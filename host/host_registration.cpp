@@ -12,6 +12,7 @@
 #include "lib/script_introspection.h"
 #include "lib/text_library.h"
 #include "loader/command_table.h"
+#include "objects/com_registration.h"
 #include "objects/object_model.h"
 #include "ui/dialog_commands.h"
 
@@ -35,4 +36,5 @@ void RegisterHostRoutines() {
     SetCommandRoutine(ActionReload, RunReloadCommand);
     // System services: the clipboard, environment, drives, sound, metrics and COM.
     RegisterClipboardRoutines();
+    RegisterComRoutines();
 }

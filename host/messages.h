@@ -319,8 +319,8 @@ namespace com_messages {
 
 constexpr const char* NoValidComObject = "No valid COM object!";
 // printf formats: the code, then the system's text for it; the exception's source,
-// description, help file and help context.
+// description and help file (converted to the system code page) and help context.
 constexpr const char* CodeAndText = "0x%08X - ";
-constexpr const char* ExceptionDetails = "\nSource:\t\t%ws\nDescription:\t%ws\nHelpFile:\t\t%ws\nHelpContext:\t%d";
+constexpr const char* ExceptionDetails = "\nSource:\t\t%s\nDescription:\t%s\nHelpFile:\t\t%s\nHelpContext:\t%d";
 
 }  // namespace com_messages

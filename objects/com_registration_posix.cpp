@@ -1,0 +1,4 @@
+// Natively there is no COM: nothing is installed.
+#include "objects/com_registration.h"
+
+void RegisterComRoutines() {}
