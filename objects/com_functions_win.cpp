@@ -187,11 +187,7 @@ void ComObjArrayFunction(EvalToken& result, EvalToken* parameters[], int count) 
         bounds[dimensions].cElements = static_cast<ULONG>(TokenToInteger(*parameters[i]));
         bounds[dimensions].lLbound = 0;
     }
-    // SafeArrayCreate takes the bounds with the rightmost dimension first.
-    SAFEARRAYBOUND reversed[8];
-    for (UINT i = 0; i < dimensions; ++i)
-        reversed[i] = bounds[dimensions - 1 - i];
-    SAFEARRAY* array = SafeArrayCreate(type, dimensions, reversed);
+    SAFEARRAY* array = SafeArrayCreate(type, dimensions, bounds);
     if (!array)
         return;
     SetResultObject(result, new ComObject(reinterpret_cast<intptr_t>(array), static_cast<VARTYPE>(type | VT_ARRAY),
