@@ -10,6 +10,7 @@
 #include "lib/memory_functions.h"
 #include "lib/run_routines.h"
 #include "lib/script_introspection.h"
+#include "lib/system_commands.h"
 #include "lib/text_library.h"
 #include "loader/command_table.h"
 #include "objects/com_registration.h"
@@ -37,4 +38,5 @@ void RegisterHostRoutines() {
     // System services: the clipboard, environment, drives, sound, metrics and COM.
     RegisterClipboardRoutines();
     RegisterComRoutines();
+    RegisterSystemRoutines();
 }
