@@ -133,6 +133,8 @@ void PutU32(std::string& out, uint32_t value) { out.append(reinterpret_cast<cons
 
 void AllowReadErrorReport() { g_read_error_reported = false; }
 
+void ReportClipboardReadError() { ReportReadError(clipboard_messages::CantOpenForReading); }
+
 bool OpenClipboardRetry() {
     if (g_clipboard.open)
         return true;

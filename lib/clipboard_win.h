@@ -16,6 +16,8 @@ void CloseClipboardState();
 // A line reads the clipboard several times (measure, copy, again for each reference): its read
 // error is shown once, until this is called before the next line.
 void AllowReadErrorReport();
+// "Can't open clipboard for reading.", once per line as above.
+void ReportClipboardReadError();
 // The data of `format` (null for the formats never read), retried like the opening except
 // for file lists.
 HGLOBAL GetClipboardDataRetry(UINT format);
