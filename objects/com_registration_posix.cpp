@@ -2,3 +2,5 @@
 #include "objects/com_registration.h"
 
 void RegisterComRoutines() {}
+
+IObject* WrapActiveXControl(void*) { return nullptr; }
