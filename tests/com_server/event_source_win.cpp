@@ -22,6 +22,7 @@ enum : DISPID {
     IdBump = 5,
     IdChild = 6,
     IdAssignments = 7,
+    IdFail = 8,
 };
 enum : DISPID { EventChanged = 1, EventAsk = 2, EventUnhandled = 3 };
 
@@ -106,7 +107,7 @@ public:
             DISPID id;
         } Members[] = {{L"Fire", IdFire}, {L"FireAsk", IdFireAsk}, {L"FireUnhandled", IdFireUnhandled},
                        {L"Connections", IdConnections}, {L"Bump", IdBump}, {L"Child", IdChild},
-                       {L"Assignments", IdAssignments}};
+                       {L"Assignments", IdAssignments}, {L"Fail", IdFail}};
         if (count != 1)
             return DISP_E_UNKNOWNNAME;
         for (const auto& member : Members) {
@@ -210,8 +211,18 @@ private:
     int value_puts_ = 0;
 };
 
-STDMETHODIMP EventSource::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* call, VARIANT* result, EXCEPINFO*,
-                                 UINT*) {
+// Fills in an exception's texts only when the caller asks for them.
+HRESULT STDAPICALLTYPE FillInLateException(EXCEPINFO* exception) {
+    exception->bstrSource = SysAllocString(L"QlsTest late");
+    exception->bstrDescription = SysAllocString(L"Filled in when asked");
+    exception->bstrHelpFile = SysAllocString(L"late.chm");
+    exception->dwHelpContext = 9;
+    exception->pfnDeferredFillIn = nullptr;
+    return S_OK;
+}
+
+STDMETHODIMP EventSource::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* call, VARIANT* result,
+                                 EXCEPINFO* exception, UINT*) {
     VARIANT ignored;
     if (!result) {
         VariantInit(&ignored);
@@ -299,6 +310,27 @@ STDMETHODIMP EventSource::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS
         result->vt = VT_BSTR;
         result->bstrVal = SysAllocString(text);
         return S_OK;
+    }
+    case IdFail: {
+        // Fail(0) raises E_FAIL with its texts at once; Fail(n) raises error code n, whose
+        // texts are filled in later.
+        LONG code = 0;
+        if (FAILED(LongArgument(call, 0, &code)))
+            return DISP_E_BADPARAMCOUNT;
+        if (!exception)
+            return E_FAIL;
+        *exception = EXCEPINFO{};
+        if (code == 0) {
+            exception->scode = E_FAIL;
+            exception->bstrSource = SysAllocString(L"QlsTest");
+            exception->bstrDescription = SysAllocString(L"Asked to fail");
+            exception->bstrHelpFile = SysAllocString(L"help.chm");
+            exception->dwHelpContext = 7;
+        } else {
+            exception->wCode = static_cast<WORD>(code);
+            exception->pfnDeferredFillIn = FillInLateException;
+        }
+        return DISP_E_EXCEPTION;
     }
     default: return DISP_E_MEMBERNOTFOUND;
     }
