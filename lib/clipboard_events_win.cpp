@@ -197,6 +197,7 @@ void RegisterClipboardRoutines() {
     routines.get = GetClipboardValue;
     routines.reserve = ReserveClipboardWrite;
     routines.commit = CommitClipboardText;
+    routines.take_read_failure = TakeReadFailure;
     SetClipboardRoutines(routines);
     g_message_loop_hooks.close_open_clipboard = CloseClipboardBeforeLine;
     SetSavedClipboardRestorer(AssignSavedClipboard);

@@ -33,11 +33,13 @@ struct ClipboardState {
 };
 ClipboardState g_clipboard;
 bool g_read_error_reported = false;
+bool g_read_failure_pending = false;
 
 void ReportReadError(const char* message) {
     if (!g_read_error_reported)
         ReportError(g_script.current_line, message);
     g_read_error_reported = true;
+    g_read_failure_pending = true;
 }
 
 ResultCode Report(const char* message) { return ReportError(g_script.current_line, message); }
@@ -131,7 +133,16 @@ void PutU32(std::string& out, uint32_t value) { out.append(reinterpret_cast<cons
 
 }  // namespace
 
-void AllowReadErrorReport() { g_read_error_reported = false; }
+void AllowReadErrorReport() {
+    g_read_error_reported = false;
+    g_read_failure_pending = false;
+}
+
+bool TakeReadFailure() {
+    bool pending = g_read_failure_pending;
+    g_read_failure_pending = false;
+    return pending;
+}
 
 void ReportClipboardReadError() { ReportReadError(clipboard_messages::CantOpenForReading); }
 

@@ -14,10 +14,13 @@
 // pass of the message loop, so that the clipboard is never kept open across lines.
 void CloseClipboardState();
 // A line reads the clipboard several times (measure, copy, again for each reference): its read
-// error is shown once, until this is called before the next line.
+// error is shown once, until this is called before the next line, and ends the thread.
 void AllowReadErrorReport();
 // "Can't open clipboard for reading.", once per line as above.
 void ReportClipboardReadError();
+// Whether a read error was reported since the last call (or the line's start); clears it, so
+// the reader ends its thread once.
+bool TakeReadFailure();
 // The data of `format` (null for the formats never read), retried like the opening except
 // for file lists.
 HGLOBAL GetClipboardDataRetry(UINT format);
