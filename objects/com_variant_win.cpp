@@ -36,6 +36,26 @@ void UnknownToToken(IUnknown* unknown, EvalToken& result, VariantUse use) {
     SetResultObject(result, new ComObject(reinterpret_cast<intptr_t>(unknown), VT_UNKNOWN, 0));
 }
 
+// The data of a VARIANT as a ComObject keeps it: pointers at their own width, 64-bit types
+// whole, and anything narrower as its sign-extended 32-bit word (the rest of the union may
+// hold whatever the server left there).
+int64_t RawValue(const VARIANT& variant) {
+    if (variant.vt & (VT_ARRAY | VT_BYREF))
+        return reinterpret_cast<intptr_t>(variant.byref);
+    switch (variant.vt) {
+    case VT_I8:
+    case VT_UI8:
+    case VT_R8:
+    case VT_CY:
+    case VT_DATE: return variant.llVal;
+    case VT_BSTR:
+    case VT_DISPATCH:
+    case VT_UNKNOWN:
+    case VT_RECORD: return reinterpret_cast<intptr_t>(variant.byref);
+    default: return variant.lVal;
+    }
+}
+
 }  // namespace
 
 BSTR AnsiToBstr(const char* text) {
@@ -162,7 +182,7 @@ void VariantToToken(VARIANT& variant, EvalToken& result, VariantUse use) {
         }
     }
     // Arrays, references and values without a text form stay COM values.
-    SetResultObject(result, new ComObject(variant.llVal, type, use == VariantUse::Consume ? ComOwnsValue : 0));
+    SetResultObject(result, new ComObject(RawValue(variant), type, use == VariantUse::Consume ? ComOwnsValue : 0));
 }
 
 void AssignVariant(Variable& variable, VARIANT& variant) {
