@@ -6,6 +6,7 @@
 #include "host/message_monitor.h"
 #include "host/thread_commands.h"
 #include "input/input_registration.h"
+#include "input/send_registration.h"
 #include "lib/file_commands.h"
 #include "lib/memory_functions.h"
 #include "lib/run_routines.h"
@@ -34,4 +35,5 @@ void RegisterHostRoutines() {
     SetCommandRoutine(ActionOnExit, RunOnExitCommand);
     SetCommandRoutine(ActionReload, RunReloadCommand);
     RegisterInputRoutines();
+    RegisterSendRoutines();
 }
