@@ -21,3 +21,22 @@ using ViewTextBuilder = std::string (*)();
 void SetViewTextBuilder(DiagnosticView view, ViewTextBuilder builder);
 // The view's text, cut to what the text box takes (65,535 characters).
 std::string BuildViewText(DiagnosticView view);
+
+// --- The views' texts and commands ---
+
+// The line-log view: the most recently executed lines, oldest first, with their times.
+std::string ListLinesText();
+// The variable view: the current function's locals, then the globals in alphabetical order.
+std::string ListVarsText();
+
+// The part of the key-history view that the keyboard hook writes: its modifier states, the
+// note and column header, and the recorded events. `has_entries` tells whether the history
+// holds any (else the view ends with the #KeyHistory 0 note).
+using KeyHistoryBodyBuilder = std::string (*)(bool* has_entries);
+void SetKeyHistoryBodyBuilder(KeyHistoryBodyBuilder builder);
+
+// ListLines, ListVars, KeyHistory and ListHotkeys, and the builders of the views this file
+// names; the platform part (the key-history header, which reads the desktop) is registered
+// by RegisterPlatformDiagnosticViewRoutines.
+void RegisterDiagnosticViewRoutines();
+void RegisterPlatformDiagnosticViewRoutines();

@@ -2,6 +2,7 @@
 #include "host/host_registration.h"
 
 #include "exec/command_dispatch.h"
+#include "host/diagnostic_views.h"
 #include "host/lifecycle_commands.h"
 #include "host/message_monitor.h"
 #include "host/thread_commands.h"
@@ -36,4 +37,5 @@ void RegisterHostRoutines() {
     SetCommandRoutine(ActionReload, RunReloadCommand);
     RegisterInputRoutines();
     RegisterSendRoutines();
+    RegisterDiagnosticViewRoutines();
 }
