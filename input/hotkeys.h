@@ -156,6 +156,8 @@ struct HotkeyPlatform {
     bool (*evaluate_if_expression)(int expression_index, void** found_window) = nullptr;
     // Joystick polling timer (identifier 9, 10 ms).
     void (*start_joystick_polling)() = nullptr;
+    // Posts WM_HOTKEY with the hotkey's ID to the main window: a buffered press runs again.
+    void (*post_hotkey)(int id) = nullptr;
 };
 extern HotkeyPlatform g_hotkey_platform;
 
