@@ -29,14 +29,7 @@ std::string ListLinesText();
 // The variable view: the current function's locals, then the globals in alphabetical order.
 std::string ListVarsText();
 
-// The part of the key-history view that the keyboard hook writes: its modifier states, the
-// note and column header, and the recorded events. `has_entries` tells whether the history
-// holds any (else the view ends with the #KeyHistory 0 note).
-using KeyHistoryBodyBuilder = std::string (*)(bool* has_entries);
-void SetKeyHistoryBodyBuilder(KeyHistoryBodyBuilder builder);
-
-// ListLines, ListVars, KeyHistory and ListHotkeys, and the builders of the views this file
-// names; the platform part (the key-history header, which reads the desktop) is registered
-// by RegisterPlatformDiagnosticViewRoutines.
+// ListLines and ListVars with the builders of their views; the platform part (the key-history
+// view, whose header reads the desktop) is registered by RegisterPlatformDiagnosticViewRoutines.
 void RegisterDiagnosticViewRoutines();
 void RegisterPlatformDiagnosticViewRoutines();

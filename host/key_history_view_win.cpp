@@ -1,26 +1,21 @@
-// The key-history view's header (the foreground window, the hooks, timers, threads and the
-// modifiers down now) and the KeyHistory and ListHotkeys commands.
+// The key-history view: its header (the foreground window, the hooks, timers, threads and the
+// modifiers down now) above the hook's own part.
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
 
-#include "exec/command_dispatch.h"
 #include "host/diagnostic_views.h"
 #include "host/message_pump.h"
 #include "host/pseudo_threads.h"
 #include "host/script_timers.h"
 #include "host/thread_settings.h"
 #include "input/key_names.h"
-#include "input/sender_hook_link.h"
-#include "loader/command_table.h"
+#include "input/keyboard_hook.h"
+#include "loader/directives.h"
 #include "loader/script_model.h"
 
 namespace {
-
-KeyHistoryBodyBuilder g_key_history_body = nullptr;
-
-bool Installed(bool (*query)()) { return query && query(); }
 
 std::string EnabledTimerNames() {
     std::string names;
@@ -54,7 +49,7 @@ SidedModifiers KeyStateModifiers() {
     return modifiers;
 }
 
-std::string KeyHistoryText() {
+std::string KeyHistoryViewText() {
     char title[101] = "";
     if (HWND foreground = GetForegroundWindow())
         GetWindowTextA(foreground, title, sizeof title);
@@ -73,8 +68,8 @@ std::string KeyHistoryText() {
     std::string text;
     char line[512];
     snprintf(line, sizeof line, "Window: %s\r\nKeybd hook: %s\r\nMouse hook: %s\r\nEnabled Timers: %u of %u (",
-             title, Installed(g_sender_hook_link.keyboard_hook_installed) ? "yes" : "no",
-             Installed(g_sender_hook_link.mouse_hook_installed) ? "yes" : "no",
+             title, g_installed_hooks & 1 ? "yes" : "no",
+             g_installed_hooks & 2 ? "yes" : "no",
              static_cast<unsigned>(g_enabled_timer_count), static_cast<unsigned>(g_timer_count));
     text += line;
     text += timers;
@@ -83,29 +78,12 @@ std::string KeyHistoryText() {
              interrupted, interrupted ? " (preempted: they will resume when the current thread finishes)" : "", paused,
              g_running_thread_count, g_sleeping_layer_count, modifiers);
     text += line;
-    bool has_entries = false;
-    if (g_key_history_body)
-        text += g_key_history_body(&has_entries);
-    text += has_entries ? "\r\nPress [F5] to refresh." : "\r\nKey History has been disabled via #KeyHistory 0.";
+    // The hook's part: its modifier states, the column header and the recorded events.
+    text += KeyHistoryText();
+    text += g_load_settings.key_history_size > 0 ? "\r\nPress [F5] to refresh." : "\r\nKey History has been disabled via #KeyHistory 0.";
     return text;
-}
-
-ResultCode RunKeyHistory(Line&) {
-    ShowMainWindowView(DiagnosticView::KeyHistory, ViewRequest::FromCommand);
-    return Ok;
-}
-
-ResultCode RunListHotkeys(Line&) {
-    ShowMainWindowView(DiagnosticView::Hotkeys, ViewRequest::FromCommand);
-    return Ok;
 }
 
 }  // namespace
 
-void SetKeyHistoryBodyBuilder(KeyHistoryBodyBuilder builder) { g_key_history_body = builder; }
-
-void RegisterPlatformDiagnosticViewRoutines() {
-    SetViewTextBuilder(DiagnosticView::KeyHistory, KeyHistoryText);
-    SetCommandRoutine(ActionKeyHistory, RunKeyHistory);
-    SetCommandRoutine(ActionListHotkeys, RunListHotkeys);
-}
+void RegisterPlatformDiagnosticViewRoutines() { SetViewTextBuilder(DiagnosticView::KeyHistory, KeyHistoryViewText); }

@@ -283,3 +283,30 @@ constexpr const char* EmptyBufferWritten =
     "This DllCall requires a prior VarSetCapacity. The program is now unstable and will exit.";
 
 }  // namespace dll_messages
+
+// --- Keyboard and mouse: hotkeys, hooks and hotstrings ---
+
+namespace input_messages {
+
+// printf formats: the key text.
+constexpr const char* InvalidKeyName = "\"%s\" is not a valid key name.";
+constexpr const char* NotAllowedAsPrefix = "\"%s\" is not allowed as a prefix key.";
+// printf formats: the hotkey's name.
+constexpr const char* AltTabNeedsSide = "The AltTab hotkey \"%s\" must specify which key (L or R).";
+constexpr const char* AltTabNeedsOneModifier = "The AltTab hotkey \"%s\" must have exactly one modifier/prefix.";
+constexpr const char* MaxHotkeys = "Max hotkeys.";
+constexpr const char* DuplicateHotkey = "Duplicate hotkey.";
+constexpr const char* OutOfMemory = "Out of memory.";
+// Run time: the Hotkey command adds this to the texts above.
+constexpr const char* ThreadWillExit = "  The current thread will exit.";
+constexpr const char* NonexistentHotkey = "Nonexistent hotkey.";
+constexpr const char* NonexistentVariant = "Nonexistent hotkey variant (IfWin).";
+constexpr const char* TargetLabelMissing = "Target label does not exist.";
+// printf format: the count and the milliseconds.
+constexpr const char* RunawayHotkeys =
+    "%u hotkeys have been received in the last %ums.\n\nDo you want to continue?\n(see #MaxHotkeysPerInterval in the help "
+    "file)";
+constexpr const char* HookNotActivated =
+    "Warning: The keyboard and/or mouse hook could not be activated; some parts of the script will not function.";
+
+}  // namespace input_messages

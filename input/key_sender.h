@@ -18,7 +18,3 @@ void SendKeySequence(std::string_view keys, RawKeys raw, SendMode mode, void* ta
 
 // One key event now, outside any Send (no key delay). `vk` or `sc` may be 0 for "derive it".
 void SendSingleKeyEvent(KeyEventType type, uint8_t vk, uint16_t sc = 0, uint32_t marker = MarkerCountModifiers);
-
-// The key #MenuMaskKey names: sent down and up to disguise a lone Win or Alt release.
-extern uint8_t g_menu_mask_vk;
-extern uint16_t g_menu_mask_sc;

@@ -6,11 +6,9 @@
 #include <windows.h>
 
 #include "input/key_names.h"
+#include "input/keyboard_hook.h"
 #include "input/windows_send_system_win.h"
 #include "loader/ascii_text.h"
-
-uint8_t g_menu_mask_vk = VkControl;
-uint16_t g_menu_mask_sc = 0x1D;
 
 namespace {
 
@@ -38,7 +36,7 @@ void SendKeySequence(std::string_view keys, RawKeys raw, SendMode mode, void* ta
     settings.press_duration = thread.press_duration;
     settings.store_capslock = thread.store_capslock_mode;
     settings.menu_mask_vk = g_menu_mask_vk;
-    settings.menu_mask_sc = g_menu_mask_sc;
+    settings.menu_mask_sc = VkToScanCode(g_menu_mask_vk);
 
     switch (mode) {
     case SendMode::Event: settings.method = SendMethod::Event; break;

@@ -9,7 +9,6 @@
 #include "host/message_pump.h"
 #include "input/key_sender.h"
 #include "input/send_registration.h"
-#include "input/sender_hook_link.h"
 #include "loader/ascii_text.h"
 
 ForcedLockState g_forced_lock_state[3] = {ForcedLockState::Neutral, ForcedLockState::Neutral, ForcedLockState::Neutral};
@@ -37,8 +36,6 @@ ResultCode SetLockState(LockKey key) {
         bool on = AsciiEqualIgnoringCase(word, "AlwaysOn");
         g_forced_lock_state[index] = on ? ForcedLockState::On : ForcedLockState::Off;
         ToggleLockKey(key, on ? LockToggle::On : LockToggle::Off);
-        if (g_sender_hook_link.forced_lock_key_needs_hook)
-            g_sender_hook_link.forced_lock_key_needs_hook();
     } else {
         g_forced_lock_state[index] = ForcedLockState::Neutral;
     }

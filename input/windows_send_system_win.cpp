@@ -6,9 +6,8 @@
 #include "exec/thread_state.h"
 #include "host/message_pump.h"
 #include "host/thread_settings.h"
-#include "input/sender_hook_link.h"
-
-SenderHookLink g_sender_hook_link;
+#include "input/hook_thread_win.h"
+#include "input/keyboard_hook.h"
 
 uint8_t PollModifiers() {
     struct Key {
@@ -25,39 +24,37 @@ uint8_t PollModifiers() {
     return modifiers;
 }
 
-bool OtherInstanceHoldsKeyboardHook() {
-    return g_sender_hook_link.other_instance_holds_keyboard_hook && g_sender_hook_link.other_instance_holds_keyboard_hook();
+namespace {
+
+// Every instance that holds a hook also holds its named mutex; when this one holds the hook
+// itself the mutex says nothing about the others.
+bool OtherInstanceHolds(int hook_bit, const char* mutex_name) {
+    if (g_installed_hooks & hook_bit)
+        return false;
+    HANDLE mutex = OpenMutexA(SYNCHRONIZE, FALSE, mutex_name);
+    if (!mutex)
+        return false;
+    CloseHandle(mutex);
+    return true;
 }
 
-bool OtherInstanceHoldsMouseHook() {
-    return g_sender_hook_link.other_instance_holds_mouse_hook && g_sender_hook_link.other_instance_holds_mouse_hook();
-}
+}  // namespace
 
-bool WindowsSendSystem::KeyboardHookInstalled() {
-    return g_sender_hook_link.keyboard_hook_installed && g_sender_hook_link.keyboard_hook_installed();
-}
+bool OtherInstanceHoldsKeyboardHook() { return OtherInstanceHolds(1, "QLS Keybd"); }
+bool OtherInstanceHoldsMouseHook() { return OtherInstanceHolds(2, "QLS Mouse"); }
+
+bool WindowsSendSystem::KeyboardHookInstalled() { return g_installed_hooks & 1; }
 
 uint8_t WindowsSendSystem::LogicalModifiers() {
-    if (KeyboardHookInstalled() && g_sender_hook_link.logical_modifiers)
-        return g_sender_hook_link.logical_modifiers();
-    return PollModifiers();
+    return KeyboardHookInstalled() ? g_modifiers_logical : PollModifiers();
 }
 
-uint8_t WindowsSendSystem::PolledModifiers() {
-    if (g_sender_hook_link.refresh_modifiers)
-        return g_sender_hook_link.refresh_modifiers();
-    return PollModifiers();
-}
+uint8_t WindowsSendSystem::PolledModifiers() { return GetModifierState(ModifierRefresh::Poll); }
 
-uint8_t WindowsSendSystem::PhysicalModifiers() {
-    if (KeyboardHookInstalled() && g_sender_hook_link.physical_modifiers)
-        return g_sender_hook_link.physical_modifiers();
-    return 0;
-}
+uint8_t WindowsSendSystem::PhysicalModifiers() { return KeyboardHookInstalled() ? g_modifiers_physical : 0; }
 
-uint8_t WindowsSendSystem::LaunchingHotkeyModifiers(uint8_t current) {
-    return g_sender_hook_link.launching_hotkey_modifiers ? g_sender_hook_link.launching_hotkey_modifiers(current) : 0;
-}
+// Without the hook the sender cannot tell which held modifiers are the user's.
+uint8_t WindowsSendSystem::LaunchingHotkeyModifiers(uint8_t) { return 0; }
 
 void WindowsSendSystem::KeyEvent(uint8_t vk, uint16_t sc, bool up, uint32_t marker) {
     DWORD flags = (sc & 0x100 ? KEYEVENTF_EXTENDEDKEY : 0) | (up ? KEYEVENTF_KEYUP : 0);
@@ -68,7 +65,6 @@ void WindowsSendSystem::SendInputRecords(const std::vector<InputRecord>& records
     if (records.empty())
         return;
     std::vector<INPUT> inputs(records.size());
-    uint8_t wanted_modifiers = 0;
     for (size_t i = 0; i < records.size(); ++i) {
         const InputRecord& record = records[i];
         INPUT& input = inputs[i];
@@ -78,9 +74,6 @@ void WindowsSendSystem::SendInputRecords(const std::vector<InputRecord>& records
             input.ki.wScan = record.sc;
             input.ki.dwFlags = record.flags;
             input.ki.dwExtraInfo = record.marker;
-            uint8_t bit = ModifierBitOfKey(static_cast<uint8_t>(record.vk), record.sc);
-            if (bit)
-                wanted_modifiers = record.flags & KEYEVENTF_KEYUP ? wanted_modifiers & ~bit : wanted_modifiers | bit;
         } else {
             input.type = INPUT_MOUSE;
             input.mi.dx = record.dx;
@@ -92,11 +85,16 @@ void WindowsSendSystem::SendInputRecords(const std::vector<InputRecord>& records
     }
     // Without the hooks in the way no hotkey can fire in the middle of the batch, and the
     // system takes the whole batch in one go.
-    if (g_sender_hook_link.suspend_hooks)
-        g_sender_hook_link.suspend_hooks(has_keyboard, has_mouse);
+    int hooks = g_installed_hooks;
+    bool pause = ((hooks & 1) && has_keyboard) || ((hooks & 2) && has_mouse);
+    if (pause)
+        PauseHooks();
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-    if (g_sender_hook_link.resume_hooks)
-        g_sender_hook_link.resume_hooks(has_keyboard, has_mouse, wanted_modifiers);
+    if (pause) {
+        InstallHooksAsNeeded(hooks);
+        // The hook missed the batch: take the modifiers from the system again.
+        (void)GetModifierState(ModifierRefresh::Poll);
+    }
 }
 
 void WindowsSendSystem::PlayBack(const std::vector<PlaybackRecord>& records) { PlayBackRecords(records); }
@@ -174,7 +172,4 @@ void WindowsSendSystem::LetOwnWindowsCatchUp(bool always) {
 
 bool WindowsSendSystem::CapsLockOn() { return GetKeyState(VK_CAPITAL) & 1; }
 
-void WindowsSendSystem::RecordKeyHistory(uint8_t vk, uint16_t sc, bool up) {
-    if (g_sender_hook_link.record_generated_key)
-        g_sender_hook_link.record_generated_key(vk, sc, up);
-}
+void WindowsSendSystem::RecordKeyHistory(uint8_t vk, uint16_t sc, bool up) { RecordGeneratedKey(vk, sc, up, GetTickCount()); }
