@@ -29,10 +29,10 @@ namespace {
 int MenuMaskKeyToVk(const char* key_name) { return KeyNameToVk(key_name); }
 
 // A line "Name::" is a hotkey only when Name is a key in this layout; otherwise the loader
-// keeps it as a label and says so.
+// keeps it as a label and says so. A wheel as a prefix is a hotkey whose creation reports it.
 bool IsValidHotkey(const char* name) {
     HotkeyKeys keys;
-    return ParseHotkeyName(name, CurrentKeyboardLayout(), &keys) == HotkeyNameError::None;
+    return ParseHotkeyName(name, CurrentKeyboardLayout(), &keys) != HotkeyNameError::InvalidKey;
 }
 
 void OnSuspend(bool suspend) {
