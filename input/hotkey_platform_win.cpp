@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "exec/execution_engine.h"
 #include "host/main_window_win.h"
@@ -19,6 +18,7 @@
 #include "input/hotkeys.h"
 #include "input/hotstrings.h"
 #include "input/key_names.h"
+#include "input/key_sender.h"
 #include "input/keyboard_hook.h"
 #include "loader/ascii_text.h"
 #include "loader/directives.h"
@@ -199,64 +199,36 @@ void* ForegroundWindow() { return GetForegroundWindow(); }
 
 // --- Hotstring replacement ---
 
-void AddKey(std::vector<INPUT>& inputs, WORD vk, bool key_up, DWORD flags = 0, WORD scan = 0) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = vk;
-    input.ki.wScan = scan ? scan : static_cast<WORD>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
-    input.ki.dwFlags = flags | (key_up ? KEYEVENTF_KEYUP : 0);
-    input.ki.dwExtraInfo = MarkerIgnore;
-    inputs.push_back(input);
-}
-
-// Each character as the key that types it (with Shift when needed), or as a Unicode
-// character when the layout has no key for it.
-void AddCharacter(std::vector<INPUT>& inputs, char c) {
-    if (c == '\n') {
-        AddKey(inputs, VK_RETURN, false);
-        AddKey(inputs, VK_RETURN, true);
-        return;
-    }
-    SHORT scan = VkKeyScanA(c);
-    BYTE vk = LOBYTE(scan), shift_state = HIBYTE(scan);
-    if (scan == -1 || (shift_state & ~1)) {
-        wchar_t wide = 0;
-        MultiByteToWideChar(CP_ACP, 0, &c, 1, &wide, 1);
-        AddKey(inputs, 0, false, KEYEVENTF_UNICODE, wide);
-        AddKey(inputs, 0, true, KEYEVENTF_UNICODE, wide);
-        return;
-    }
-    if (shift_state & 1)
-        AddKey(inputs, VK_LSHIFT, false);
-    AddKey(inputs, vk, false);
-    AddKey(inputs, vk, true);
-    if (shift_state & 1)
-        AddKey(inputs, VK_LSHIFT, true);
-}
-
+// Through the key sender: "{BS n}", the replacement (raw when the hotstring is), and the
+// ending character always as itself.
 void SendReplacement(const HotstringReplacement& replacement) {
-    std::vector<INPUT> inputs;
-    // Modifiers the user still holds would change what the keys type.
-    for (BYTE vk : {VK_LSHIFT, VK_RSHIFT, VK_LCONTROL, VK_RCONTROL, VK_LMENU, VK_RMENU})
-        if (GetAsyncKeyState(vk) & 0x8000)
-            AddKey(inputs, vk, true);
-    for (int i = 0; i < replacement.backspaces; ++i) {
-        AddKey(inputs, VK_BACK, false);
-        AddKey(inputs, VK_BACK, true);
+    std::string keys;
+    if (replacement.backspaces > 0)
+        keys += "{BS " + std::to_string(replacement.backspaces) + "}";
+    if (replacement.raw)
+        keys += "{Raw}";
+    keys += replacement.text;
+    if (replacement.end_char) {
+        if (!replacement.raw)
+            keys += "{Raw}";
+        keys += replacement.end_char;
     }
-    for (char c : replacement.text)
-        AddCharacter(inputs, c);
-    if (replacement.end_char)
-        AddCharacter(inputs, replacement.end_char);
-    if (replacement.key_delay <= 0) {
-        SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-        return;
-    }
-    for (size_t i = 0; i < inputs.size(); ++i) {
-        SendInput(1, &inputs[i], sizeof(INPUT));
-        if (i % 2)
-            Sleep(static_cast<DWORD>(replacement.key_delay));
-    }
+    ThreadSettings& thread = *g_thread;
+    int key_delay = thread.key_delay, press_duration = thread.press_duration;
+    int key_delay_play = thread.key_delay_play, press_duration_play = thread.press_duration_play;
+    thread.key_delay = replacement.key_delay;
+    thread.press_duration = -1;
+    thread.key_delay_play = -1;
+    thread.press_duration_play = replacement.key_delay;
+    // Without backspacing the typed ending character passes first; let it arrive before the
+    // replacement overtakes it.
+    if (!replacement.backspaces && replacement.end_char && replacement.mode != HotstringSendMode::Event)
+        Sleep(0);
+    SendKeySequence(keys, RawKeys::No, static_cast<SendMode>(replacement.mode));
+    thread.key_delay = key_delay;
+    thread.press_duration = press_duration;
+    thread.key_delay_play = key_delay_play;
+    thread.press_duration_play = press_duration_play;
 }
 
 }  // namespace
