@@ -6,6 +6,7 @@
 #include "exec/command_dispatch.h"
 #include "host/diagnostic_views.h"
 #include "host/pseudo_threads.h"
+#include "input/block_input.h"
 #include "input/hotkey_command.h"
 #include "input/hotkey_firing.h"
 #include "input/hotkey_names.h"
@@ -60,13 +61,13 @@ void RegisterInputRoutines() {
     services.is_valid_hotkey = IsValidHotkey;
     SetHotkeyLoaderServices(services);
 
-    SetCommandRoutine(ActionHotkey, RunHotkeyCommand);
     SetCommandRoutine(ActionListHotkeys, RunListHotkeys);
     SetCommandRoutine(ActionKeyHistory, RunKeyHistory);
     SetBuiltInRoutine("GetKeyName", GetKeyFunction);
     SetBuiltInRoutine("GetKeyVK", GetKeyFunction);
     SetBuiltInRoutine("GetKeySC", GetKeyFunction);
     RegisterKeyStateRoutines();
+    RegisterBlockInputRoutine();
     RegisterHotkeyFiring();
     SetSuspendHandler(OnSuspend);
     SetViewTextBuilder(DiagnosticView::Hotkeys, ListHotkeysText);
