@@ -36,3 +36,20 @@ ResultCode RunWinGetTitle(Line& line);
 ResultCode RunWinGetClass(Line& line);
 ResultCode RunWinGetText(Line& line);
 ResultCode RunWinGet(Line& line);
+
+// --- Waiting, closing, show state ---
+ResultCode RunWinWait(Line& line);
+ResultCode RunWinClose(Line& line);
+ResultCode RunWinShowState(Line& line);
+ResultCode RunWinMinimizeAll(Line& line);
+
+// --- Activating, moving, titles ---
+ResultCode RunWinActivate(Line& line);
+ResultCode RunWinMove(Line& line);
+ResultCode RunWinSetTitle(Line& line);
+
+// --- Changing attributes, menus and messages ---
+ResultCode RunWinSet(Line& line);
+ResultCode RunWinMenuSelectItem(Line& line);
+ResultCode RunPostMessage(Line& line);
+ResultCode RunSendMessage(Line& line);

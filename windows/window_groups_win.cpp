@@ -74,3 +74,44 @@ ResultCode RunGroupAdd(Line& line) {
     group->specs.push_back(std::move(spec));
     return Ok;
 }
+
+namespace {
+
+struct MemberSearch {
+    const WindowGroup* group;
+    const ThreadSettings* settings;
+    std::vector<HWND> members;
+};
+
+BOOL CALLBACK CollectMember(HWND window, LPARAM context) {
+    auto* search = reinterpret_cast<MemberSearch*>(context);
+    if (!search->settings->detect_hidden_windows && !IsWindowVisible(window))
+        return TRUE;
+    if (GroupSpecMatching(*search->group, window, *search->settings) >= 0)
+        search->members.push_back(window);
+    return TRUE;
+}
+
+}  // namespace
+
+std::vector<HWND> GroupMembers(const WindowGroup& group, const ThreadSettings& settings) {
+    MemberSearch search{&group, &settings, {}};
+    EnumWindows(CollectMember, reinterpret_cast<LPARAM>(&search));
+    return search.members;
+}
+
+WindowGroup* GroupOfCriteria(const WindowCriteria& criteria, bool* is_group_form) {
+    *is_group_form = false;
+    constexpr char Word[] = "qls_group";
+    constexpr size_t WordLength = sizeof Word - 1;
+    if (*criteria.text || *criteria.exclude_title || *criteria.exclude_text)
+        return nullptr;
+    for (size_t index = 0; index < WordLength; ++index)
+        if (AsciiLower(criteria.title[index]) != Word[index])
+            return nullptr;
+    *is_group_form = true;
+    const char* name = criteria.title + WordLength;
+    while (*name == ' ' || *name == '\t')
+        ++name;
+    return FindWindowGroup(name);
+}
