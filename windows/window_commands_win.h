@@ -53,3 +53,16 @@ ResultCode RunWinSet(Line& line);
 ResultCode RunWinMenuSelectItem(Line& line);
 ResultCode RunPostMessage(Line& line);
 ResultCode RunSendMessage(Line& line);
+
+// --- Controls ---
+ResultCode RunControlClick(Line& line);
+ResultCode RunControlMove(Line& line);
+ResultCode RunControlGetPos(Line& line);
+ResultCode RunControlFocus(Line& line);
+ResultCode RunControlGetFocus(Line& line);
+ResultCode RunControlSetText(Line& line);
+ResultCode RunControlGetText(Line& line);
+ResultCode RunControl(Line& line);
+ResultCode RunControlGet(Line& line);
+ResultCode RunStatusBarGetText(Line& line);
+ResultCode RunStatusBarWait(Line& line);

@@ -44,6 +44,17 @@ void RegisterWindowRoutines() {
         {ActionWinMenuSelectItem, RunWinMenuSelectItem},
         {ActionPostMessage, RunPostMessage},
         {ActionSendMessage, RunSendMessage},
+        {ActionControlClick, RunControlClick},
+        {ActionControlMove, RunControlMove},
+        {ActionControlGetPos, RunControlGetPos},
+        {ActionControlFocus, RunControlFocus},
+        {ActionControlGetFocus, RunControlGetFocus},
+        {ActionControlSetText, RunControlSetText},
+        {ActionControlGetText, RunControlGetText},
+        {ActionControl, RunControl},
+        {ActionControlGet, RunControlGet},
+        {ActionStatusBarGetText, RunStatusBarGetText},
+        {ActionStatusBarWait, RunStatusBarWait},
     };
     for (const auto& row : Commands)
         SetCommandRoutine(row.action, row.routine);

@@ -189,7 +189,9 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
 }
 
 HWND CreateTopLevel(const char* title, HMENU menu, int x, int y) {
-    return CreateWindowExA(0, "QlsTestTarget", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, 640, 480, nullptr, menu,
+    // Shown by the caller once its controls exist: a test that waits for the window may then
+    // use them at once.
+    return CreateWindowExA(0, "QlsTestTarget", title, WS_OVERLAPPEDWINDOW, x, y, 640, 480, nullptr, menu,
                            GetModuleHandleA(nullptr), nullptr);
 }
 
@@ -225,7 +227,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         for (int index = 1; index <= count; ++index) {
             char title[128];
             snprintf(title, sizeof title, "%s%d", prefix, index);
-            CreateTopLevel(title, nullptr, 10 + index % 50, 10 + index % 40);
+            ShowWindow(CreateTopLevel(title, nullptr, 10 + index % 50, 10 + index % 40), SW_SHOWNORMAL);
         }
     } else {
         HWND window = CreateTopLevel(__argv[2], g_mode == Mode::Controls ? CreateMenuBar() : nullptr, 100, 100);
@@ -233,6 +235,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
             CreateControls(window);
         else if (g_mode == Mode::Hang || g_mode == Mode::Refuse)
             Child(window, "Edit", "frozen text", WS_BORDER, 10, 10, 200, 24, IdEdit);
+        ShowWindow(window, SW_SHOWNORMAL);
         if (g_mode == Mode::Hang)
             SetTimer(window, 1, 300, nullptr);
     }
