@@ -22,8 +22,8 @@
 #include "input/keyboard_hook.h"
 #include "loader/ascii_text.h"
 #include "loader/directives.h"
-#include "loader/parser_text.h"
 #include "loader/script_model.h"
+#include "windows/window_search_win.h"
 
 namespace {
 
@@ -53,80 +53,13 @@ void RebuildTablesSafely() {
 
 // --- Window criteria ---
 
-// The criteria until the window-search subsystem offers its own: "qls_class Name", "qls_id
-// Handle" or a title that the window's title begins with (the default title match), and an
-// optional text of its child windows.
-struct WindowTest {
-    const char* title;
-    const char* text;
-};
-
-struct ChildSearch {
-    const char* text;
-    bool found;
-};
-
-BOOL CALLBACK TestChildText(HWND child, LPARAM parameter) {
-    auto& search = *reinterpret_cast<ChildSearch*>(parameter);
-    char buffer[512];
-    if (GetWindowTextA(child, buffer, sizeof buffer) && strstr(buffer, search.text)) {
-        search.found = true;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-bool ChildTextMatches(HWND window, const char* text) {
-    if (!*text)
-        return true;
-    ChildSearch search{text, false};
-    EnumChildWindows(window, TestChildText, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-bool WindowMatches(HWND window, const WindowTest& test) {
-    if (!window)
-        return false;
-    const char* title = test.title;
-    if (parser_text::StartsWithIgnoringCase(title, "qls_class ")) {
-        char class_name[256];
-        if (!GetClassNameA(window, class_name, sizeof class_name) || strcmp(class_name, title + 10) != 0)
-            return false;
-    } else if (parser_text::StartsWithIgnoringCase(title, "qls_id ")) {
-        if (reinterpret_cast<uintptr_t>(window) != static_cast<uintptr_t>(strtoull(title + 7, nullptr, 0)))
-            return false;
-    } else if (*title) {
-        char window_title[512];
-        GetWindowTextA(window, window_title, sizeof window_title);
-        if (strncmp(window_title, title, strlen(title)) != 0)
-            return false;
-    }
-    return ChildTextMatches(window, test.text);
-}
-
-struct WindowSearch {
-    WindowTest test;
-    HWND found;
-};
-
-BOOL CALLBACK TestTopWindow(HWND window, LPARAM parameter) {
-    auto& search = *reinterpret_cast<WindowSearch*>(parameter);
-    if (IsWindowVisible(window) && WindowMatches(window, search.test)) {
-        search.found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
+// An empty title and text would mean the last found window to the window search; as a
+// criterion they cannot occur (the directives clear the criterion instead).
 void* FindCriterionWindow(const char* title, const char* text, bool active_only) {
-    WindowTest test{title ? title : "", text ? text : ""};
-    if (active_only) {
-        HWND foreground = GetForegroundWindow();
-        return WindowMatches(foreground, test) ? foreground : nullptr;
-    }
-    WindowSearch search{test, nullptr};
-    EnumWindows(TestTopWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    WindowCriteria criteria;
+    criteria.title = title ? title : "";
+    criteria.text = text ? text : "";
+    return active_only ? WinActive(criteria) : WinExist(criteria);
 }
 
 // --- #If ---
