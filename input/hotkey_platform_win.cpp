@@ -72,7 +72,8 @@ LRESULT EvaluateIfOnMainThread(WPARAM index) {
     InterruptedThread saved;
     if (!BeginEventThread(saved, StackMove::Push, 0, Uninterruptibility::Skip, g_if_expressions[index].line))
         return 0;
-    ResultCode result = TestCondition(*g_if_expressions[index].line);
+    Line& line = *g_if_expressions[index].line;
+    ResultCode result = ExpandLineArguments(line) == Ok ? TestCondition(line) : Fail;
     g_if_found_window = g_thread->last_found_window;
     EndEventThread(saved);
     return result == CondTrue ? 3 : 0;
