@@ -19,6 +19,7 @@
 #include "input/hotstrings.h"
 #include "input/key_names.h"
 #include "input/key_sender.h"
+#include "input/lock_key_state.h"
 #include "input/keyboard_hook.h"
 #include "loader/ascii_text.h"
 #include "loader/directives.h"
@@ -131,6 +132,11 @@ int TranslateKey(Vk vk, Sc sc, const uint8_t* key_state, char* chars) {
 
 void* ForegroundWindow() { return GetForegroundWindow(); }
 
+bool ToggleForced(Vk vk) {
+    int index = vk == VK_CAPITAL ? 0 : vk == VK_NUMLOCK ? 1 : vk == VK_SCROLL ? 2 : -1;
+    return index >= 0 && g_forced_lock_state[index] != ForcedLockState::Neutral;
+}
+
 // --- Hotstring replacement ---
 
 // Through the key sender: "{BS n}", the replacement (raw when the hotstring is), and the
@@ -184,6 +190,7 @@ void InstallHotkeyPlatform() {
     g_hook_services.translate_key = TranslateKey;
     g_hook_services.foreground_window = ForegroundWindow;
     g_hook_services.layout_has_alt_gr = ForegroundLayoutUsesAltGr;
+    g_hook_services.toggle_forced = ToggleForced;
     SetHotstringSender(SendReplacement);
     // The system would drop the hooks with the process, but other programs would feel a dead
     // hook's time-out first.

@@ -312,6 +312,9 @@ HookVerdict PassEvent(EventContext& context) {
     const HookEvent& event = context.event;
     bool generated = IsGeneratedEvent(event.extra_info);
     if (context.is_keyboard) {
+        if (!generated && IsToggleKey(event.vk) && g_hook_services.toggle_forced &&
+            g_hook_services.toggle_forced(event.vk))
+            return SuppressEvent(context);
         if (!generated || InputInProgress())
             if (CollectKeyEvent(event.vk, event.sc, event.key_up, g_modifiers_logical, generated) ==
                 HookVerdict::Suppress)

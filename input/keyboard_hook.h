@@ -41,6 +41,9 @@ struct HookServices {
     void* (*foreground_window)() = nullptr;
     // Whether the foreground layout has AltGr.
     bool (*layout_has_alt_gr)() = nullptr;
+    // Whether CapsLock, NumLock or ScrollLock (`vk`) is forced on or off (SetCapsLockState
+    // AlwaysOn and the like): the user's presses of it are then blocked.
+    bool (*toggle_forced)(Vk vk) = nullptr;
 };
 extern HookServices g_hook_services;
 
