@@ -49,6 +49,8 @@ struct HookKeyRecord {
     bool press_suppressed = false;
     uint8_t was_just_used = 0;  // 1 as a modifier, 2 fired a hotkey
     bool sc_takes_precedence = false;
+    bool it_put_alt_down = false;    // the Alt-Tab emulation pressed Alt for this prefix
+    bool it_put_shift_down = false;
     uint8_t vk_combination_count = 0;
     uint8_t sc_combination_count = 0;
     Combination vk_combinations[MaxVkCombinations];
@@ -70,6 +72,7 @@ HookTables* g_tables = nullptr;
 
 HookKeyRecord* g_current_prefix = nullptr;
 bool g_mask_next_release[4];  // LWin, RWin, LAlt, RAlt
+bool g_alt_tab_menu_visible = false;
 
 // --- Key history ---
 
@@ -233,6 +236,109 @@ void SetMasksBeforeFiring(bool is_keyboard) {
 HookVerdict PassEvent(EventContext& context);
 HookVerdict SuppressEvent(EventContext& context);
 
+// --- The Alt-Tab actions ---
+
+void ReleaseIfDown(SidedModifiers bit, Vk vk) {
+    if (LogicallyDown(bit))
+        SendKey(vk, true);
+}
+
+void TapTab() {
+    SendKey(VkTab, false);
+    SendKey(VkTab, true);
+}
+
+bool IsNumpadKey(Vk vk, Sc sc) {
+    return (vk >= VkNumpad0 && vk <= VkNumpad9) || vk == VkDecimal ||
+           ((sc & ExtendedScanCode) == 0 && ((vk >= VkPrior && vk <= VkDown) || vk == VkInsert || vk == VkDelete ||
+                                             vk == VkClear));
+}
+
+// Performs an Alt-Tab action identifier for the event's key; the event is suppressed unless
+// the action passes the key through (a menu action with no menu to act on).
+HookVerdict PerformAltTab(EventContext& context, uint16_t action) {
+    const HookEvent& event = context.event;
+    HookKeyRecord& record = *context.record;
+    if (event.key_up)
+        return SuppressEvent(context);
+    SidedModifiers own_bit = ModifierFromKey(event.vk, event.sc);
+    bool combination = g_current_prefix && g_current_prefix != &record;
+    bool alt_tab = action == HookActionAltTab || action == HookActionShiftAltTab;
+
+    if (alt_tab && combination) {
+        HookKeyRecord& prefix = *g_current_prefix;
+        if (!LogicallyDown(ModLAlt | ModRAlt))
+            SendKey(VkLMenu, false);
+        prefix.it_put_alt_down = true;
+        if (own_bit & (ModLCtrl | ModRCtrl))
+            SendKey(event.vk, true);
+        if (action == HookActionShiftAltTab) {
+            if (!LogicallyDown(ModLShift | ModRShift)) {
+                SendKey(VkLShift, false);
+                prefix.it_put_shift_down = true;
+            }
+        } else {
+            if (own_bit & (ModLShift | ModRShift))
+                SendKey(event.vk, true);
+            ReleaseIfDown(ModLShift, VkLShift);
+            ReleaseIfDown(ModRShift, VkRShift);
+        }
+        ReleaseIfDown(ModLCtrl, VkLControl);
+        ReleaseIfDown(ModRCtrl, VkRControl);
+        TapTab();
+        if (action == HookActionShiftAltTab && IsNumpadKey(event.vk, event.sc) && prefix.it_put_shift_down) {
+            // The system would read a held Shift as turning the keypad key into a navigation key.
+            SendKey(VkLShift, true);
+            prefix.it_put_shift_down = false;
+        }
+        g_alt_tab_menu_visible = true;
+    } else if (!g_alt_tab_menu_visible &&
+               (action == HookActionAltTabMenu || action == HookActionAltTabAndMenu)) {
+        Vk released_shift = 0;
+        if (LogicallyDown(ModLShift))
+            released_shift = VkLShift;
+        else if (LogicallyDown(ModRShift))
+            released_shift = VkRShift;
+        if (released_shift)
+            SendKey(released_shift, true);
+        ReleaseIfDown(ModLCtrl, VkLControl);
+        ReleaseIfDown(ModRCtrl, VkRControl);
+        bool alt_key = (own_bit & (ModLAlt | ModRAlt)) != 0;
+        if (!alt_key && !LogicallyDown(ModLAlt | ModRAlt))
+            SendKey(VkLMenu, false);
+        TapTab();
+        if (released_shift && !(own_bit & (ModLShift | ModRShift)))
+            SendKey(released_shift, false);
+        g_alt_tab_menu_visible = true;
+    } else if (g_alt_tab_menu_visible &&
+               (action == HookActionAltTabMenu || action == HookActionAltTabMenuDismiss)) {
+        ReleaseIfDown(ModLAlt, VkLMenu);
+        ReleaseIfDown(ModRAlt, VkRMenu);
+        if (own_bit && !(own_bit & (ModLWin | ModRWin)))
+            SendKey(event.vk, true);
+        g_alt_tab_menu_visible = false;
+    } else if (g_alt_tab_menu_visible) {
+        if (own_bit & (ModLShift | ModRShift | ModLCtrl | ModRCtrl))
+            SendKey(event.vk, true);
+        if (!LogicallyDown(ModLAlt | ModRAlt))
+            SendKey(VkLMenu, false);
+        bool add_shift = action == HookActionShiftAltTab && !LogicallyDown(ModLShift | ModRShift);
+        if (add_shift)
+            SendKey(VkLShift, false);
+        TapTab();
+        if (add_shift)
+            SendKey(VkLShift, true);
+    } else {
+        return PassEvent(context);  // no menu for the action to act on
+    }
+    SetHistoryType(context.history, 'h');
+    record.press_fired = true;
+    record.press_suppressed = true;
+    if (g_current_prefix && g_current_prefix != &record)
+        g_current_prefix->was_just_used = 2;
+    return SuppressEvent(context);
+}
+
 // Fires `id` for the event; decides how the event ends.
 HookVerdict Fire(EventContext& context, uint16_t id) {
     HookKeyRecord& record = *context.record;
@@ -266,9 +372,9 @@ HookVerdict Fire(EventContext& context, uint16_t id) {
         pass_through = pass_through || variant_passes;
     }
 
-    SetMasksBeforeFiring(context.is_keyboard);
-    SetHistoryType(context.history, 'h');
     if (hotkey) {
+        SetMasksBeforeFiring(context.is_keyboard);
+        SetHistoryType(context.history, 'h');
         uintptr_t wparam = hotkey->id;
         if (variant->criterion_type == CriterionIfExpression)
             wparam |= static_cast<uintptr_t>(variant->variant_number) << 16;
@@ -276,9 +382,8 @@ HookVerdict Fire(EventContext& context, uint16_t id) {
         if (g_hook_services.post_to_main)
             g_hook_services.post_to_main(HookHotkeyMessageId, wparam, lparam);
     }
-    // The Alt-Tab actions are not emulated: their key passes on as if it had no hotkey.
     if (!hotkey)
-        return PassEvent(context);
+        return PerformAltTab(context, hotkey_id);
 
     if (event.key_up) {
         if (context.is_modifier)
@@ -326,6 +431,12 @@ HookVerdict PassEvent(EventContext& context) {
             if (!LogicallyDown(ModLCtrl | ModRCtrl) && (!win || !LogicallyDown(ModLAlt | ModRAlt | ModLShift | ModRShift)))
                 SendMaskKey();
         }
+        // The system's own Alt-Tab menu: opened by Tab with Alt down, closed by Alt's release.
+        if (event.vk == VkTab && !event.key_up && LogicallyDown(ModLAlt | ModRAlt) && !LogicallyDown(ModLCtrl | ModRCtrl))
+            g_alt_tab_menu_visible = true;
+        else if (g_alt_tab_menu_visible && event.key_up && (event.vk == VkLMenu || event.vk == VkRMenu) &&
+                 !(context.history && (context.history->type == 'h' || context.history->type == 's')))
+            g_alt_tab_menu_visible = false;
         TrackKeyEvent(event.vk, event.key_up, false, event.extra_info, !event.injected);
     } else if ((event.vk == VkLButton || event.vk == VkRButton) && g_load_settings.hotstring_mouse_reset) {
         ResetHotstringBuffer();
@@ -519,6 +630,15 @@ HookVerdict ProcessEvent(HookEvent event) {
     if (event.key_up && record->used_as_prefix) {
         if (g_current_prefix == record)
             g_current_prefix = nullptr;
+        if (record->it_put_alt_down) {
+            record->it_put_alt_down = false;
+            SendKey(VkLMenu, true);
+            g_alt_tab_menu_visible = false;
+        }
+        if (record->it_put_shift_down) {
+            record->it_put_shift_down = false;
+            SendKey(VkLShift, true);
+        }
         if (candidate == NoHotkey && (record->pass_through & PassNextRelease)) {
             record->pass_through &= static_cast<uint8_t>(~PassNextRelease);
             return PassEvent(context);
@@ -910,6 +1030,7 @@ void ClearHookState(HookSource source) {
         if (!IsMouseVk(static_cast<Vk>(vk)))
             g_physical_key_state[vk] = 0;
     memset(g_mask_next_release, 0, sizeof g_mask_next_release);
+    g_alt_tab_menu_visible = false;
     ResetHotstringBuffer();
     g_current_prefix = nullptr;
     if (g_tables) {

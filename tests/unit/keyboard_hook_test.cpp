@@ -23,6 +23,8 @@ Vk VkOf(const std::string& name) {
     if (name == "LCtrl") return VkLControl;
     if (name == "LShift") return VkLShift;
     if (name == "LWin") return VkLWin;
+    if (name == "RCtrl") return VkRControl;
+    if (name == "Tab") return VkTab;
     if (name.size() == 1) return static_cast<Vk>(toupper(name[0]));
     return 0;
 }
@@ -131,6 +133,39 @@ TEST_F(KeyboardHookTest, ModifierStateAndMasking) {
     EXPECT_EQ(sent, (std::vector<int>{VkControl, -VkControl}));
     EXPECT_EQ(g_modifiers_logical, 0);
     EXPECT_EQ(g_physical_key_state[VkLWin], 0);
+}
+
+// The hook's own keystrokes come back to it after the event, as the system delivers them.
+std::vector<HookEvent> g_sent_events;
+std::string g_sent;
+
+TEST_F(KeyboardHookTest, AltTabCombination) {
+    g_hook_services.send_key = [](Vk vk, Sc, bool up, uintptr_t marker) {
+        HookEvent event;
+        event.vk = vk;
+        event.key_up = up;
+        event.injected = true;
+        event.extra_info = marker;
+        g_sent_events.push_back(event);
+        g_sent += (up ? "-" : "+") + std::to_string(vk) + " ";
+    };
+    VariantSettings settings;
+    ASSERT_NE(CreateHotkey(nullptr, HookActionAltTab, "RCtrl & Tab", settings, nullptr), nullptr);
+    ApplyHotkeyRegistrations();
+    std::string verdicts;
+    for (const char* step : {"+RCtrl", "+Tab", "-Tab", "+Tab", "-Tab", "-RCtrl"}) {
+        verdicts += Run(step);
+        std::vector<HookEvent> echoed;
+        echoed.swap(g_sent_events);
+        for (const HookEvent& event : echoed)
+            EXPECT_EQ(ProcessKeyboardEvent(event), HookVerdict::Pass);
+    }
+    EXPECT_EQ(verdicts, "PSSSSP");
+    // Alt goes down once, RCtrl is taken up so the switcher sees Alt alone, Tab twice, and
+    // releasing RCtrl releases the Alt it put down.
+    EXPECT_EQ(g_sent, "+164 -163 +9 -9 +9 -9 -164 ");
+    EXPECT_EQ(g_modifiers_logical, 0);
+    EXPECT_EQ(Posted(), "");
 }
 
 TEST_F(KeyboardHookTest, DisabledHotkeyPassesItsKey) {
