@@ -9,8 +9,6 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 const char* SkipBlanks(const char* text) {
     while (IsBlank(*text))
         ++text;
