@@ -194,7 +194,7 @@ void InstallHooksAsNeeded(int wanted) {
         }
         if (failed && !g_warned) {
             g_warned = true;
-            platform::ShowMessageBox(input_messages::HookNotActivated, g_script.file_spec, platform::MessageBoxOk);
+            platform::ShowMessageBox(input_messages::HookNotActivated, g_script.file_name, platform::MessageBoxOk);
         }
     }
     UpdateMutexes();
