@@ -582,6 +582,10 @@ HookVerdict ProcessEvent(HookEvent event) {
     if (!record->used_as_prefix && !record->used_as_suffix)
         return PassEvent(context);
 
+    // A mouse-only script has no keyboard hook to follow the modifiers: ask the system.
+    if (!is_keyboard && !(g_installed_hooks & 1) && g_hook_services.async_key_down)
+        g_modifiers_logical = g_modifiers_logical_non_ignored = GetModifierState(ModifierRefresh::Poll);
+
     // a. Bookkeeping.
     uint16_t candidate = NoHotkey;
     bool had_press = record->is_down;
