@@ -78,12 +78,16 @@ extern Vk g_menu_mask_vk;
 // --- Key history ---
 
 constexpr int MaxKeyHistory = 500;
+constexpr size_t KeyHistoryTitleSize = 101;
 struct KeyHistoryEntry {
     Vk vk;
     Sc sc;
     char type;  // ' ', 'i', 'a', 'h', 's', '#', 'U'
     bool key_up;
     float elapsed;
+    // The foreground window's title, filled in by the main thread (the hook must not wait on
+    // a hung window); empty when the window is the previous entry's, "N/A" when none.
+    char title[KeyHistoryTitleSize];
 };
 // Sizes the ring (#KeyHistory); 0 disables it.
 void SetKeyHistorySize(int size);

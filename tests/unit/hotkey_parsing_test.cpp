@@ -253,6 +253,14 @@ TEST_F(HotstringMatchTest, Recognition) {
     }
 }
 
+TEST_F(HotstringMatchTest, EndCharsComeFromTheDirective) {
+    ASSERT_EQ(ProcessDirective("#Hotstring EndChars #`t"), DirectiveApplied);
+    EXPECT_EQ(Match("btw#").index, 0);
+    EXPECT_EQ(Match("btw\t").index, 0);
+    EXPECT_EQ(Match("btw ").index, -1);
+    EXPECT_EQ(Match("btw.").index, -1);
+}
+
 TEST_F(HotstringMatchTest, BufferKeepsItsNewestCharacters) {
     HotstringBuffer buffer;
     std::string typed(88, 'a');
