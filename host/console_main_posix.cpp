@@ -18,16 +18,18 @@
 #include "host/load_sequence.h"
 #include "host/message_pump.h"
 #include "host/script_paths.h"
+#include "input/hotkeys.h"
 #include "loader/command_table.h"
 #include "loader/script_model.h"
 #include "platform/platform.h"
 #include "platform/platform_posix.h"
 #include "vars/builtin_variables.h"
+#include "qls_version.h"
 
 namespace {
 
 // The packer puts this line first; with it the line numbers match those of the packed run-time.
-constexpr const char* CompilerLine = "; <COMPILER: v1.1.04.01>\n";
+constexpr const char* CompilerLine = "; <COMPILER: v" QLS_VERSION_TEXT ">\n";
 
 // The commands whose subsystems exist only in the Windows build: windows, controls, GUI,
 // menus and dialogs, keyboard and mouse, the registry and INI files, processes, the clipboard,
@@ -134,6 +136,10 @@ int main(int argument_count, char* arguments[]) {
 
     if (!LoadScript())
         return 2;
+    // Hotkey definitions are checked as on Windows, but none could fire here.
+    if (CreateLoadedHotkeys() != Ok)
+        return 2;
+    DiscardHotkeysThatCannotFire();
     if (!TryStartAutoExecute())
         return 2;
     // A resident script waits for its timers for the rest of its life; ExitApp ends it.

@@ -16,6 +16,7 @@
 #include "loader/command_table.h"
 #include "objects/object_model.h"
 #include "ui/dialog_commands.h"
+#include "windows/window_settings.h"
 
 void RegisterHostRoutines() {
     RegisterOnMessageFunction();
@@ -35,6 +36,7 @@ void RegisterHostRoutines() {
     SetCommandRoutine(ActionSetTimer, RunSetTimerCommand);
     SetCommandRoutine(ActionOnExit, RunOnExitCommand);
     SetCommandRoutine(ActionReload, RunReloadCommand);
+    RegisterWindowRoutines();
     RegisterInputRoutines();
     RegisterSendRoutines();
     RegisterDiagnosticViewRoutines();

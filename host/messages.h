@@ -2,6 +2,8 @@
 // together and tests can name it. Each subsystem keeps its texts in a namespace of its own.
 #pragma once
 
+#include "qls_version.h"
+
 // --- Loading: the line parser, the argument parser, function and class definitions ---
 
 namespace parser_messages {
@@ -262,7 +264,7 @@ constexpr const char* LaunchFailed =
 namespace dialog_messages {
 
 constexpr const char* PressOkToContinue = "Press OK to continue.";
-constexpr const char* DefaultTitle = "Quillstone v1.1.04.01";
+constexpr const char* DefaultTitle = "Quillstone v" QLS_VERSION_TEXT;
 constexpr const char* TooManyMsgBoxes = "The maximum number of MsgBoxes has been reached.";
 constexpr const char* TooManyInputBoxes = "The maximum number of InputBoxes has been reached.  The current thread will exit.";
 constexpr const char* InputBoxNotDisplayed = "The InputBox window could not be displayed.";
@@ -284,6 +286,20 @@ constexpr const char* EmptyBufferWritten =
 
 }  // namespace dll_messages
 
+// --- Window automation: window search, window and control commands, screen searches ---
+
+namespace window_messages {
+
+constexpr const char* Parameter1Invalid = "Parameter #1 invalid.  The current thread will exit.";
+constexpr const char* Parameter2Invalid = "Parameter #2 invalid.  The current thread will exit.";
+constexpr const char* Parameter4Invalid = "Parameter #4 invalid.  The current thread will exit.";
+constexpr const char* TargetLabelMissing = "Target label does not exist.  The current thread will exit.";
+constexpr const char* JumpIntoBlock = "A Goto/Gosub must not jump into a block that doesn't enclose it.";
+constexpr const char* BlankGroupName = "Blank group name.";
+constexpr const char* GroupNameTooLong = "Group name too long.";
+constexpr const char* IllegalGroupName = "Illegal group name.";
+
+}  // namespace window_messages
 // --- Keyboard and mouse: hotkeys, hooks and hotstrings ---
 
 namespace input_messages {

@@ -19,7 +19,11 @@
 
 namespace {
 
-constexpr UINT HookChangeMessage = WM_USER + 23;  // wParam: wanted hooks; lParam: 1 to end when none
+// wParam: the wanted hooks. lParam: ChangeMayEnd to end the thread when no hook remains;
+// ChangeKeepState when the hooks come back after a pause, whose key state still holds.
+constexpr UINT HookChangeMessage = WM_USER + 23;
+constexpr LPARAM ChangeMayEnd = 1;
+constexpr LPARAM ChangeKeepState = 2;
 
 HANDLE g_hook_thread = nullptr;
 DWORD g_hook_thread_id = 0;
@@ -29,6 +33,7 @@ HHOOK g_mouse_hook = nullptr;
 HANDLE g_keyboard_mutex = nullptr;
 HANDLE g_mouse_mutex = nullptr;
 bool g_warned = false;
+bool g_paused = false;  // main thread: the hooks are out only for a moment
 
 LRESULT CALLBACK KeyboardProc(int code, WPARAM wparam, LPARAM lparam) {
     if (code != HC_ACTION)
@@ -113,25 +118,27 @@ DWORD WINAPI HookThreadMain(void*) {
         BOOL got = GetMessageA(&message, nullptr, 0, 0);
         int wanted = 0;
         bool may_end = true;
+        bool reset_state = true;
         if (got > 0 && message.message == HookChangeMessage) {
             wanted = static_cast<int>(message.wParam);
-            may_end = message.lParam == 1;
+            may_end = (message.lParam & ChangeMayEnd) != 0;
+            reset_state = may_end && !(message.lParam & ChangeKeepState);
         } else if (got > 0) {
             continue;
         }
         bool failed = false;
-        ApplyWanted(wanted, may_end, &failed);
+        ApplyWanted(wanted, reset_state, &failed);
         g_reply.store(failed ? 1 : 0);
         if ((may_end && !g_installed_hooks) || got <= 0)
             return 0;
     }
 }
 
-void PostChange(int wanted, bool may_end) {
+void PostChange(int wanted, LPARAM flags) {
     g_reply.store(-1);
     // The thread has a queue only once it has called GetMessage.
     for (int attempt = 0; attempt < 50; ++attempt) {
-        if (PostThreadMessageA(g_hook_thread_id, HookChangeMessage, static_cast<WPARAM>(wanted), may_end ? 1 : 0))
+        if (PostThreadMessageA(g_hook_thread_id, HookChangeMessage, static_cast<WPARAM>(wanted), flags))
             break;
         Sleep(10);
     }
@@ -161,7 +168,7 @@ void UpdateMutexes() {
 void EndHookThread() {
     if (!g_hook_thread)
         return;
-    PostChange(0, true);
+    PostChange(0, ChangeMayEnd);
     DWORD start = GetTickCount();
     DWORD code = STILL_ACTIVE;
     while (GetExitCodeThread(g_hook_thread, &code) && code == STILL_ACTIVE && GetTickCount() - start < 500)
@@ -189,14 +196,15 @@ void InstallHooksAsNeeded(int wanted) {
         }
         bool failed = !g_hook_thread;
         if (g_hook_thread) {
-            PostChange(wanted, true);
+            PostChange(wanted, ChangeMayEnd | (g_paused ? ChangeKeepState : 0));
             failed = WaitForReply();
         }
         if (failed && !g_warned) {
             g_warned = true;
-            platform::ShowMessageBox(input_messages::HookNotActivated, g_script.file_spec, platform::MessageBoxOk);
+            platform::ShowMessageBox(input_messages::HookNotActivated, g_script.file_name, platform::MessageBoxOk);
         }
     }
+    g_paused = false;
     UpdateMutexes();
     g_interruption_allowed = saved_interruption;
 }
@@ -204,8 +212,9 @@ void InstallHooksAsNeeded(int wanted) {
 void PauseHooks() {
     if (!g_hook_thread || !g_installed_hooks)
         return;
-    PostChange(0, false);
+    PostChange(0, 0);
     (void)WaitForReply();
+    g_paused = true;
 }
 
 void RemoveAllHooks() {

@@ -40,7 +40,7 @@ bool PassesRunawayCheck() {
         char text[400];
         snprintf(text, sizeof text, input_messages::RunawayHotkeys, g_hotkeys_in_interval, elapsed);
         g_runaway_prompt_showing = true;
-        int answer = platform::ShowMessageBox(text, g_script.file_spec, platform::MessageBoxYesNo);
+        int answer = platform::ShowMessageBox(text, g_script.file_name, platform::MessageBoxYesNo);
         g_runaway_prompt_showing = false;
         if (answer == platform::AnswerNo)
             ExitApp(ExitCritical, "");

@@ -60,3 +60,8 @@ ResultCode CreateLoadedHotkeys() {
     g_hotkey_criterion = CurrentHotkeyCriterion{};
     return Ok;
 }
+
+void DiscardHotkeysThatCannotFire() {
+    ClearHotkeysForTesting();
+    ClearHotstringsForTesting();
+}

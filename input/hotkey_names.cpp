@@ -9,8 +9,6 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 const char* SkipBlanks(const char* text) {
     while (IsBlank(*text))
         ++text;
@@ -140,7 +138,6 @@ HotkeyNameError ParseHotkeyName(const char* name, KeyboardLayout layout, HotkeyK
         const char* prefix_start = buffer;
         if (*prefix_start == '~') {
             keys->prefix_pass_through = true;
-            keys->pass_through = true;
             keys->hook_mandatory = true;
             prefix_start = SkipBlanks(prefix_start + 1);
         }
@@ -160,9 +157,12 @@ HotkeyNameError ParseHotkeyName(const char* name, KeyboardLayout layout, HotkeyK
         keys->prefix_sc = prefix.sc;
         if (IsMouseVk(prefix.vk))
             keys->type = HotkeyMouseHook;
+        // "~" on the suffix lets the suffix key through when the combination fires.
         const char* suffix = SkipBlanks(ampersand + 3);
-        if (*suffix == '~')
+        if (*suffix == '~') {
+            keys->pass_through = true;
             ++suffix;
+        }
         CopyBounded(main_text, sizeof main_text, suffix, strlen(suffix));
     } else {
         const char* key = ReadModifierSymbols(buffer, keys);

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "exec/execution_engine.h"
 #include "host/main_window_win.h"
@@ -19,11 +18,13 @@
 #include "input/hotkeys.h"
 #include "input/hotstrings.h"
 #include "input/key_names.h"
+#include "input/key_sender.h"
+#include "input/lock_key_state.h"
 #include "input/keyboard_hook.h"
 #include "loader/ascii_text.h"
 #include "loader/directives.h"
-#include "loader/parser_text.h"
 #include "loader/script_model.h"
+#include "windows/window_search_win.h"
 
 namespace {
 
@@ -53,80 +54,13 @@ void RebuildTablesSafely() {
 
 // --- Window criteria ---
 
-// The criteria until the window-search subsystem offers its own: "qls_class Name", "qls_id
-// Handle" or a title that the window's title begins with (the default title match), and an
-// optional text of its child windows.
-struct WindowTest {
-    const char* title;
-    const char* text;
-};
-
-struct ChildSearch {
-    const char* text;
-    bool found;
-};
-
-BOOL CALLBACK TestChildText(HWND child, LPARAM parameter) {
-    auto& search = *reinterpret_cast<ChildSearch*>(parameter);
-    char buffer[512];
-    if (GetWindowTextA(child, buffer, sizeof buffer) && strstr(buffer, search.text)) {
-        search.found = true;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-bool ChildTextMatches(HWND window, const char* text) {
-    if (!*text)
-        return true;
-    ChildSearch search{text, false};
-    EnumChildWindows(window, TestChildText, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-bool WindowMatches(HWND window, const WindowTest& test) {
-    if (!window)
-        return false;
-    const char* title = test.title;
-    if (parser_text::StartsWithIgnoringCase(title, "qls_class ")) {
-        char class_name[256];
-        if (!GetClassNameA(window, class_name, sizeof class_name) || strcmp(class_name, title + 10) != 0)
-            return false;
-    } else if (parser_text::StartsWithIgnoringCase(title, "qls_id ")) {
-        if (reinterpret_cast<uintptr_t>(window) != static_cast<uintptr_t>(strtoull(title + 7, nullptr, 0)))
-            return false;
-    } else if (*title) {
-        char window_title[512];
-        GetWindowTextA(window, window_title, sizeof window_title);
-        if (strncmp(window_title, title, strlen(title)) != 0)
-            return false;
-    }
-    return ChildTextMatches(window, test.text);
-}
-
-struct WindowSearch {
-    WindowTest test;
-    HWND found;
-};
-
-BOOL CALLBACK TestTopWindow(HWND window, LPARAM parameter) {
-    auto& search = *reinterpret_cast<WindowSearch*>(parameter);
-    if (IsWindowVisible(window) && WindowMatches(window, search.test)) {
-        search.found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
+// An empty title and text would mean the last found window to the window search; as a
+// criterion they cannot occur (the directives clear the criterion instead).
 void* FindCriterionWindow(const char* title, const char* text, bool active_only) {
-    WindowTest test{title ? title : "", text ? text : ""};
-    if (active_only) {
-        HWND foreground = GetForegroundWindow();
-        return WindowMatches(foreground, test) ? foreground : nullptr;
-    }
-    WindowSearch search{test, nullptr};
-    EnumWindows(TestTopWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    WindowCriteria criteria;
+    criteria.title = title ? title : "";
+    criteria.text = text ? text : "";
+    return active_only ? WinActive(criteria) : WinExist(criteria);
 }
 
 // --- #If ---
@@ -139,7 +73,8 @@ LRESULT EvaluateIfOnMainThread(WPARAM index) {
     InterruptedThread saved;
     if (!BeginEventThread(saved, StackMove::Push, 0, Uninterruptibility::Skip, g_if_expressions[index].line))
         return 0;
-    ResultCode result = TestCondition(*g_if_expressions[index].line);
+    Line& line = *g_if_expressions[index].line;
+    ResultCode result = ExpandLineArguments(line) == Ok ? TestCondition(line) : Fail;
     g_if_found_window = g_thread->last_found_window;
     EndEventThread(saved);
     return result == CondTrue ? 3 : 0;
@@ -197,66 +132,43 @@ int TranslateKey(Vk vk, Sc sc, const uint8_t* key_state, char* chars) {
 
 void* ForegroundWindow() { return GetForegroundWindow(); }
 
+bool ToggleForced(Vk vk) {
+    int index = vk == VK_CAPITAL ? 0 : vk == VK_NUMLOCK ? 1 : vk == VK_SCROLL ? 2 : -1;
+    return index >= 0 && g_forced_lock_state[index] != ForcedLockState::Neutral;
+}
+
 // --- Hotstring replacement ---
 
-void AddKey(std::vector<INPUT>& inputs, WORD vk, bool key_up, DWORD flags = 0, WORD scan = 0) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = vk;
-    input.ki.wScan = scan ? scan : static_cast<WORD>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
-    input.ki.dwFlags = flags | (key_up ? KEYEVENTF_KEYUP : 0);
-    input.ki.dwExtraInfo = MarkerIgnore;
-    inputs.push_back(input);
-}
-
-// Each character as the key that types it (with Shift when needed), or as a Unicode
-// character when the layout has no key for it.
-void AddCharacter(std::vector<INPUT>& inputs, char c) {
-    if (c == '\n') {
-        AddKey(inputs, VK_RETURN, false);
-        AddKey(inputs, VK_RETURN, true);
-        return;
-    }
-    SHORT scan = VkKeyScanA(c);
-    BYTE vk = LOBYTE(scan), shift_state = HIBYTE(scan);
-    if (scan == -1 || (shift_state & ~1)) {
-        wchar_t wide = 0;
-        MultiByteToWideChar(CP_ACP, 0, &c, 1, &wide, 1);
-        AddKey(inputs, 0, false, KEYEVENTF_UNICODE, wide);
-        AddKey(inputs, 0, true, KEYEVENTF_UNICODE, wide);
-        return;
-    }
-    if (shift_state & 1)
-        AddKey(inputs, VK_LSHIFT, false);
-    AddKey(inputs, vk, false);
-    AddKey(inputs, vk, true);
-    if (shift_state & 1)
-        AddKey(inputs, VK_LSHIFT, true);
-}
-
+// Through the key sender: "{BS n}", the replacement (raw when the hotstring is), and the
+// ending character always as itself.
 void SendReplacement(const HotstringReplacement& replacement) {
-    std::vector<INPUT> inputs;
-    // Modifiers the user still holds would change what the keys type.
-    for (BYTE vk : {VK_LSHIFT, VK_RSHIFT, VK_LCONTROL, VK_RCONTROL, VK_LMENU, VK_RMENU})
-        if (GetAsyncKeyState(vk) & 0x8000)
-            AddKey(inputs, vk, true);
-    for (int i = 0; i < replacement.backspaces; ++i) {
-        AddKey(inputs, VK_BACK, false);
-        AddKey(inputs, VK_BACK, true);
+    std::string keys;
+    if (replacement.backspaces > 0)
+        keys += "{BS " + std::to_string(replacement.backspaces) + "}";
+    if (replacement.raw)
+        keys += "{Raw}";
+    keys += replacement.text;
+    if (replacement.end_char) {
+        if (!replacement.raw)
+            keys += "{Raw}";
+        keys += replacement.end_char;
     }
-    for (char c : replacement.text)
-        AddCharacter(inputs, c);
-    if (replacement.end_char)
-        AddCharacter(inputs, replacement.end_char);
-    if (replacement.key_delay <= 0) {
-        SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-        return;
-    }
-    for (size_t i = 0; i < inputs.size(); ++i) {
-        SendInput(1, &inputs[i], sizeof(INPUT));
-        if (i % 2)
-            Sleep(static_cast<DWORD>(replacement.key_delay));
-    }
+    ThreadSettings& thread = *g_thread;
+    int key_delay = thread.key_delay, press_duration = thread.press_duration;
+    int key_delay_play = thread.key_delay_play, press_duration_play = thread.press_duration_play;
+    thread.key_delay = replacement.key_delay;
+    thread.press_duration = -1;
+    thread.key_delay_play = -1;
+    thread.press_duration_play = replacement.key_delay;
+    // Without backspacing the typed ending character passes first; let it arrive before the
+    // replacement overtakes it.
+    if (!replacement.backspaces && replacement.end_char && replacement.mode != HotstringSendMode::Event)
+        Sleep(0);
+    SendKeySequence(keys, RawKeys::No, static_cast<SendMode>(replacement.mode));
+    thread.key_delay = key_delay;
+    thread.press_duration = press_duration;
+    thread.key_delay_play = key_delay_play;
+    thread.press_duration_play = press_duration_play;
 }
 
 }  // namespace
@@ -278,6 +190,7 @@ void InstallHotkeyPlatform() {
     g_hook_services.translate_key = TranslateKey;
     g_hook_services.foreground_window = ForegroundWindow;
     g_hook_services.layout_has_alt_gr = ForegroundLayoutUsesAltGr;
+    g_hook_services.toggle_forced = ToggleForced;
     SetHotstringSender(SendReplacement);
     // The system would drop the hooks with the process, but other programs would feel a dead
     // hook's time-out first.

@@ -139,6 +139,9 @@ std::string ListHotkeysText();
 
 // Forgets every hotkey (tests only: the records are otherwise kept until exit).
 void ClearHotkeysForTesting();
+// Forgets every hotkey and hotstring once their definitions have been checked: the native
+// host, where none of them could ever fire, so that they do not keep a script resident.
+void DiscardHotkeysThatCannotFire();
 
 // --- What the platform provides ---
 

@@ -1,21 +1,10 @@
 // Natively there is no keyboard hook, no registration and no key state to read: hotkeys are
-// parsed and listed but never fire, and the key-state commands say they need Windows.
-#include "exec/command_dispatch.h"
-#include "host/error_reporting.h"
-#include "host/messages.h"
+// parsed but never created, and the commands that need them are left to the console host,
+// which refuses them as needing Windows.
+#include "input/block_input.h"
 #include "input/hotkey_platform.h"
 #include "input/key_queries.h"
-#include "loader/command_table.h"
-
-namespace {
-
-ResultCode NeedsWindows(Line& line) { return ReportError(&line, engine_messages::CommandNeedsWindows); }
-
-}  // namespace
 
 void InstallHotkeyPlatform() {}
-
-void RegisterKeyStateRoutines() {
-    SetCommandRoutine(ActionGetKeyState, NeedsWindows);
-    SetCommandRoutine(ActionKeyWait, NeedsWindows);
-}
+void RegisterKeyStateRoutines() {}
+void RegisterBlockInputRoutine() {}

@@ -6,6 +6,7 @@
 #include "exec/command_dispatch.h"
 #include "host/diagnostic_views.h"
 #include "host/pseudo_threads.h"
+#include "input/block_input.h"
 #include "input/hotkey_command.h"
 #include "input/hotkey_firing.h"
 #include "input/hotkey_names.h"
@@ -29,10 +30,10 @@ namespace {
 int MenuMaskKeyToVk(const char* key_name) { return KeyNameToVk(key_name); }
 
 // A line "Name::" is a hotkey only when Name is a key in this layout; otherwise the loader
-// keeps it as a label and says so.
+// keeps it as a label and says so. A wheel as a prefix is a hotkey whose creation reports it.
 bool IsValidHotkey(const char* name) {
     HotkeyKeys keys;
-    return ParseHotkeyName(name, CurrentKeyboardLayout(), &keys) == HotkeyNameError::None;
+    return ParseHotkeyName(name, CurrentKeyboardLayout(), &keys) != HotkeyNameError::InvalidKey;
 }
 
 void OnSuspend(bool suspend) {
@@ -60,13 +61,13 @@ void RegisterInputRoutines() {
     services.is_valid_hotkey = IsValidHotkey;
     SetHotkeyLoaderServices(services);
 
-    SetCommandRoutine(ActionHotkey, RunHotkeyCommand);
     SetCommandRoutine(ActionListHotkeys, RunListHotkeys);
     SetCommandRoutine(ActionKeyHistory, RunKeyHistory);
     SetBuiltInRoutine("GetKeyName", GetKeyFunction);
     SetBuiltInRoutine("GetKeyVK", GetKeyFunction);
     SetBuiltInRoutine("GetKeySC", GetKeyFunction);
     RegisterKeyStateRoutines();
+    RegisterBlockInputRoutine();
     RegisterHotkeyFiring();
     SetSuspendHandler(OnSuspend);
     SetViewTextBuilder(DiagnosticView::Hotkeys, ListHotkeysText);

@@ -6,6 +6,7 @@
 #include "exec/error_level.h"
 #include "exec/eval_value.h"
 #include "host/message_pump.h"
+#include "input/hotkey_command.h"
 #include "input/key_names.h"
 #include "input/key_queries.h"
 #include "input/keyboard_hook.h"
@@ -97,6 +98,9 @@ ResultCode RunKeyWait(Line&) {
 }
 
 void RegisterKeyStateRoutines() {
+    // The Hotkey command too: natively no hotkey may be created, since none could fire and
+    // the script would stay resident for nothing.
+    SetCommandRoutine(ActionHotkey, RunHotkeyCommand);
     SetBuiltInRoutine("GetKeyState", GetKeyStateFunction);
     SetCommandRoutine(ActionGetKeyState, RunGetKeyState);
     SetCommandRoutine(ActionKeyWait, RunKeyWait);

@@ -49,6 +49,8 @@ struct HookKeyRecord {
     bool press_suppressed = false;
     uint8_t was_just_used = 0;  // 1 as a modifier, 2 fired a hotkey
     bool sc_takes_precedence = false;
+    bool it_put_alt_down = false;    // the Alt-Tab emulation pressed Alt for this prefix
+    bool it_put_shift_down = false;
     uint8_t vk_combination_count = 0;
     uint8_t sc_combination_count = 0;
     Combination vk_combinations[MaxVkCombinations];
@@ -70,6 +72,7 @@ HookTables* g_tables = nullptr;
 
 HookKeyRecord* g_current_prefix = nullptr;
 bool g_mask_next_release[4];  // LWin, RWin, LAlt, RAlt
+bool g_alt_tab_menu_visible = false;
 
 // --- Key history ---
 
@@ -77,6 +80,9 @@ KeyHistoryEntry g_history[MaxKeyHistory];
 int g_history_size = 40;
 int g_history_next = 0;
 uint32_t g_history_previous_tick = 0;
+void* g_history_previous_window = nullptr;
+
+constexpr unsigned WindowTitleMessageId = 0x418;  // WM_USER+24: wParam the buffer, lParam the window
 
 KeyHistoryEntry* RecordHistory(Vk vk, Sc sc, bool key_up, uint32_t tick, char type) {
     if (g_history_size <= 0)
@@ -90,6 +96,14 @@ KeyHistoryEntry* RecordHistory(Vk vk, Sc sc, bool key_up, uint32_t tick, char ty
     entry.type = type;
     entry.elapsed = g_history_previous_tick ? static_cast<float>(tick - g_history_previous_tick) / 1000.0f : 0.0f;
     g_history_previous_tick = tick;
+    entry.title[0] = '\0';
+    void* window = g_hook_services.foreground_window ? g_hook_services.foreground_window() : nullptr;
+    if (!window)
+        memcpy(entry.title, "N/A", 4);
+    else if (window != g_history_previous_window && g_hook_services.post_to_main)
+        g_hook_services.post_to_main(WindowTitleMessageId, reinterpret_cast<uintptr_t>(entry.title),
+                                     reinterpret_cast<intptr_t>(window));
+    g_history_previous_window = window;
     return &entry;
 }
 
@@ -233,6 +247,109 @@ void SetMasksBeforeFiring(bool is_keyboard) {
 HookVerdict PassEvent(EventContext& context);
 HookVerdict SuppressEvent(EventContext& context);
 
+// --- The Alt-Tab actions ---
+
+void ReleaseIfDown(SidedModifiers bit, Vk vk) {
+    if (LogicallyDown(bit))
+        SendKey(vk, true);
+}
+
+void TapTab() {
+    SendKey(VkTab, false);
+    SendKey(VkTab, true);
+}
+
+bool IsNumpadKey(Vk vk, Sc sc) {
+    return (vk >= VkNumpad0 && vk <= VkNumpad9) || vk == VkDecimal ||
+           ((sc & ExtendedScanCode) == 0 && ((vk >= VkPrior && vk <= VkDown) || vk == VkInsert || vk == VkDelete ||
+                                             vk == VkClear));
+}
+
+// Performs an Alt-Tab action identifier for the event's key; the event is suppressed unless
+// the action passes the key through (a menu action with no menu to act on).
+HookVerdict PerformAltTab(EventContext& context, uint16_t action) {
+    const HookEvent& event = context.event;
+    HookKeyRecord& record = *context.record;
+    if (event.key_up)
+        return SuppressEvent(context);
+    SidedModifiers own_bit = ModifierFromKey(event.vk, event.sc);
+    bool combination = g_current_prefix && g_current_prefix != &record;
+    bool alt_tab = action == HookActionAltTab || action == HookActionShiftAltTab;
+
+    if (alt_tab && combination) {
+        HookKeyRecord& prefix = *g_current_prefix;
+        if (!LogicallyDown(ModLAlt | ModRAlt))
+            SendKey(VkLMenu, false);
+        prefix.it_put_alt_down = true;
+        if (own_bit & (ModLCtrl | ModRCtrl))
+            SendKey(event.vk, true);
+        if (action == HookActionShiftAltTab) {
+            if (!LogicallyDown(ModLShift | ModRShift)) {
+                SendKey(VkLShift, false);
+                prefix.it_put_shift_down = true;
+            }
+        } else {
+            if (own_bit & (ModLShift | ModRShift))
+                SendKey(event.vk, true);
+            ReleaseIfDown(ModLShift, VkLShift);
+            ReleaseIfDown(ModRShift, VkRShift);
+        }
+        ReleaseIfDown(ModLCtrl, VkLControl);
+        ReleaseIfDown(ModRCtrl, VkRControl);
+        TapTab();
+        if (action == HookActionShiftAltTab && IsNumpadKey(event.vk, event.sc) && prefix.it_put_shift_down) {
+            // The system would read a held Shift as turning the keypad key into a navigation key.
+            SendKey(VkLShift, true);
+            prefix.it_put_shift_down = false;
+        }
+        g_alt_tab_menu_visible = true;
+    } else if (!g_alt_tab_menu_visible &&
+               (action == HookActionAltTabMenu || action == HookActionAltTabAndMenu)) {
+        Vk released_shift = 0;
+        if (LogicallyDown(ModLShift))
+            released_shift = VkLShift;
+        else if (LogicallyDown(ModRShift))
+            released_shift = VkRShift;
+        if (released_shift)
+            SendKey(released_shift, true);
+        ReleaseIfDown(ModLCtrl, VkLControl);
+        ReleaseIfDown(ModRCtrl, VkRControl);
+        bool alt_key = (own_bit & (ModLAlt | ModRAlt)) != 0;
+        if (!alt_key && !LogicallyDown(ModLAlt | ModRAlt))
+            SendKey(VkLMenu, false);
+        TapTab();
+        if (released_shift && !(own_bit & (ModLShift | ModRShift)))
+            SendKey(released_shift, false);
+        g_alt_tab_menu_visible = true;
+    } else if (g_alt_tab_menu_visible &&
+               (action == HookActionAltTabMenu || action == HookActionAltTabMenuDismiss)) {
+        ReleaseIfDown(ModLAlt, VkLMenu);
+        ReleaseIfDown(ModRAlt, VkRMenu);
+        if (own_bit && !(own_bit & (ModLWin | ModRWin)))
+            SendKey(event.vk, true);
+        g_alt_tab_menu_visible = false;
+    } else if (g_alt_tab_menu_visible) {
+        if (own_bit & (ModLShift | ModRShift | ModLCtrl | ModRCtrl))
+            SendKey(event.vk, true);
+        if (!LogicallyDown(ModLAlt | ModRAlt))
+            SendKey(VkLMenu, false);
+        bool add_shift = action == HookActionShiftAltTab && !LogicallyDown(ModLShift | ModRShift);
+        if (add_shift)
+            SendKey(VkLShift, false);
+        TapTab();
+        if (add_shift)
+            SendKey(VkLShift, true);
+    } else {
+        return PassEvent(context);  // no menu for the action to act on
+    }
+    SetHistoryType(context.history, 'h');
+    record.press_fired = true;
+    record.press_suppressed = true;
+    if (g_current_prefix && g_current_prefix != &record)
+        g_current_prefix->was_just_used = 2;
+    return SuppressEvent(context);
+}
+
 // Fires `id` for the event; decides how the event ends.
 HookVerdict Fire(EventContext& context, uint16_t id) {
     HookKeyRecord& record = *context.record;
@@ -266,9 +383,9 @@ HookVerdict Fire(EventContext& context, uint16_t id) {
         pass_through = pass_through || variant_passes;
     }
 
-    SetMasksBeforeFiring(context.is_keyboard);
-    SetHistoryType(context.history, 'h');
     if (hotkey) {
+        SetMasksBeforeFiring(context.is_keyboard);
+        SetHistoryType(context.history, 'h');
         uintptr_t wparam = hotkey->id;
         if (variant->criterion_type == CriterionIfExpression)
             wparam |= static_cast<uintptr_t>(variant->variant_number) << 16;
@@ -276,9 +393,8 @@ HookVerdict Fire(EventContext& context, uint16_t id) {
         if (g_hook_services.post_to_main)
             g_hook_services.post_to_main(HookHotkeyMessageId, wparam, lparam);
     }
-    // The Alt-Tab actions are not emulated: their key passes on as if it had no hotkey.
     if (!hotkey)
-        return PassEvent(context);
+        return PerformAltTab(context, hotkey_id);
 
     if (event.key_up) {
         if (context.is_modifier)
@@ -312,6 +428,9 @@ HookVerdict PassEvent(EventContext& context) {
     const HookEvent& event = context.event;
     bool generated = IsGeneratedEvent(event.extra_info);
     if (context.is_keyboard) {
+        if (!generated && IsToggleKey(event.vk) && g_hook_services.toggle_forced &&
+            g_hook_services.toggle_forced(event.vk))
+            return SuppressEvent(context);
         if (!generated || InputInProgress())
             if (CollectKeyEvent(event.vk, event.sc, event.key_up, g_modifiers_logical, generated) ==
                 HookVerdict::Suppress)
@@ -323,6 +442,12 @@ HookVerdict PassEvent(EventContext& context) {
             if (!LogicallyDown(ModLCtrl | ModRCtrl) && (!win || !LogicallyDown(ModLAlt | ModRAlt | ModLShift | ModRShift)))
                 SendMaskKey();
         }
+        // The system's own Alt-Tab menu: opened by Tab with Alt down, closed by Alt's release.
+        if (event.vk == VkTab && !event.key_up && LogicallyDown(ModLAlt | ModRAlt) && !LogicallyDown(ModLCtrl | ModRCtrl))
+            g_alt_tab_menu_visible = true;
+        else if (g_alt_tab_menu_visible && event.key_up && (event.vk == VkLMenu || event.vk == VkRMenu) &&
+                 !(context.history && (context.history->type == 'h' || context.history->type == 's')))
+            g_alt_tab_menu_visible = false;
         TrackKeyEvent(event.vk, event.key_up, false, event.extra_info, !event.injected);
     } else if ((event.vk == VkLButton || event.vk == VkRButton) && g_load_settings.hotstring_mouse_reset) {
         ResetHotstringBuffer();
@@ -468,6 +593,10 @@ HookVerdict ProcessEvent(HookEvent event) {
     if (!record->used_as_prefix && !record->used_as_suffix)
         return PassEvent(context);
 
+    // A mouse-only script has no keyboard hook to follow the modifiers: ask the system.
+    if (!is_keyboard && !(g_installed_hooks & 1) && g_hook_services.async_key_down)
+        g_modifiers_logical = g_modifiers_logical_non_ignored = GetModifierState(ModifierRefresh::Poll);
+
     // a. Bookkeeping.
     uint16_t candidate = NoHotkey;
     bool had_press = record->is_down;
@@ -516,6 +645,15 @@ HookVerdict ProcessEvent(HookEvent event) {
     if (event.key_up && record->used_as_prefix) {
         if (g_current_prefix == record)
             g_current_prefix = nullptr;
+        if (record->it_put_alt_down) {
+            record->it_put_alt_down = false;
+            SendKey(VkLMenu, true);
+            g_alt_tab_menu_visible = false;
+        }
+        if (record->it_put_shift_down) {
+            record->it_put_shift_down = false;
+            SendKey(VkLShift, true);
+        }
         if (candidate == NoHotkey && (record->pass_through & PassNextRelease)) {
             record->pass_through &= static_cast<uint8_t>(~PassNextRelease);
             return PassEvent(context);
@@ -907,6 +1045,7 @@ void ClearHookState(HookSource source) {
         if (!IsMouseVk(static_cast<Vk>(vk)))
             g_physical_key_state[vk] = 0;
     memset(g_mask_next_release, 0, sizeof g_mask_next_release);
+    g_alt_tab_menu_visible = false;
     ResetHotstringBuffer();
     g_current_prefix = nullptr;
     if (g_tables) {
@@ -945,19 +1084,24 @@ std::string KeyHistoryText() {
             "because it was generated by an QLS script, a=Artificial, #=Disabled via #IfWinActive/Exist, U=Unicode "
             "character (SendInput).\r\n\r\nVK  SC\tType\tUp/Dn\tElapsed\tKey\t\tWindow\r\n";
     text.append(109, '-');
+    const char* previous_title = "";
     for (int n = 0; n < g_history_size; ++n) {
         const KeyHistoryEntry& entry = g_history[(g_history_next + n) % g_history_size];
         if (!entry.vk && !entry.sc)
             continue;
+        // A title the line before already showed is left out.
+        const char* title = strcmp(entry.title, previous_title) ? entry.title : "";
+        if (*entry.title)
+            previous_title = entry.title;
         if (entry.vk == VkPacket) {
             char c = static_cast<unsigned char>(entry.sc) > 127 ? ' ' : static_cast<char>(entry.sc);
             snprintf(line, sizeof line, "\r\nE7 %04X\t%c\t%c\t%0.2f\t%c              \t%s", entry.sc, entry.type,
-                     entry.key_up ? 'u' : 'd', static_cast<double>(entry.elapsed), c, "");
+                     entry.key_up ? 'u' : 'd', static_cast<double>(entry.elapsed), c, title);
         } else {
             char name[KeyNameBufferSize];
             snprintf(line, sizeof line, "\r\n%02X  %03X\t%c\t%c\t%0.2f\t%-15s\t%s", entry.vk, entry.sc, entry.type,
                      entry.key_up ? 'u' : 'd', static_cast<double>(entry.elapsed),
-                     KeyToName(entry.sc, entry.vk, name, sizeof name, "not found"), "");
+                     KeyToName(entry.sc, entry.vk, name, sizeof name, "not found"), title);
         }
         text += line;
     }

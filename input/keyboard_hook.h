@@ -41,6 +41,9 @@ struct HookServices {
     void* (*foreground_window)() = nullptr;
     // Whether the foreground layout has AltGr.
     bool (*layout_has_alt_gr)() = nullptr;
+    // Whether CapsLock, NumLock or ScrollLock (`vk`) is forced on or off (SetCapsLockState
+    // AlwaysOn and the like): the user's presses of it are then blocked.
+    bool (*toggle_forced)(Vk vk) = nullptr;
 };
 extern HookServices g_hook_services;
 
@@ -75,12 +78,16 @@ extern Vk g_menu_mask_vk;
 // --- Key history ---
 
 constexpr int MaxKeyHistory = 500;
+constexpr size_t KeyHistoryTitleSize = 101;
 struct KeyHistoryEntry {
     Vk vk;
     Sc sc;
     char type;  // ' ', 'i', 'a', 'h', 's', '#', 'U'
     bool key_up;
     float elapsed;
+    // The foreground window's title, filled in by the main thread (the hook must not wait on
+    // a hung window); empty when the window is the previous entry's, "N/A" when none.
+    char title[KeyHistoryTitleSize];
 };
 // Sizes the ring (#KeyHistory); 0 disables it.
 void SetKeyHistorySize(int size);

@@ -7,6 +7,7 @@
 #include "loader/command_table.h"
 #include "exec/argument_expansion.h"
 #include "host/message_pump.h"
+#include "input/hotkeys.h"
 #include "input/key_sender.h"
 #include "input/send_registration.h"
 #include "loader/ascii_text.h"
@@ -38,6 +39,14 @@ ResultCode SetLockState(LockKey key) {
         ToggleLockKey(key, on ? LockToggle::On : LockToggle::Off);
     } else {
         g_forced_lock_state[index] = ForcedLockState::Neutral;
+    }
+    // A forced state needs the keyboard hook to hold the key; a neutral one may release it.
+    bool forced = false;
+    for (ForcedLockState state : g_forced_lock_state)
+        forced = forced || state != ForcedLockState::Neutral;
+    if (forced != g_hook_wants.forced_lock_keys) {
+        g_hook_wants.forced_lock_keys = forced;
+        ApplyHotkeyRegistrations();
     }
     return Ok;
 }
