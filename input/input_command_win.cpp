@@ -9,7 +9,7 @@
 #include "exec/error_level.h"
 #include "host/main_window_win.h"
 #include "host/message_pump.h"
-#include "input/hook_thread_win.h"
+#include "input/hotkeys.h"
 #include "input/input_collector.h"
 #include "input/input_options.h"
 #include "input/key_names.h"
@@ -90,7 +90,9 @@ ResultCode RunInput(Line&) {
     g_session.ending_by_sc = g_session.ending_needed_shift = false;
     uint64_t generation = ++g_generation;
 
-    InstallHooksAsNeeded(g_installed_hooks | 1);
+    g_hook_wants.input_in_progress = true;
+    if (!(g_installed_hooks & 1))
+        ApplyHotkeyRegistrations();
     g_listener.key_down = OnKeyDown;
     g_listener.characters = OnCharacters;
     g_listener.invisible = !g_session.options.visible;
@@ -113,6 +115,8 @@ ResultCode RunInput(Line&) {
     }
     InputStatus status = g_session.status.load();
     SetInputListener(nullptr);
+    // The hook stays until hotkeys are next set up; it is no longer needed for this.
+    g_hook_wants.input_in_progress = false;
     StopTimer();
     g_session.status.store(InputStatus::None);
     std::string level;
