@@ -31,6 +31,13 @@ uint64_t g_generation = 0;
 uint64_t g_superseded_generation = 0;
 std::string g_superseded_text;
 
+// How the Input ended is its result, not a failure: it never becomes an exception inside Try.
+ResultCode ReportEnding(const char* reason) {
+    if (g_error_level)
+        (void)g_error_level->Assign(reason);
+    return Ok;
+}
+
 bool OnKeyDown(Vk vk, Sc sc, SidedModifiers modifiers) { return InputKeyDown(g_session, vk, sc, modifiers); }
 bool OnCharacters(const char* chars, int count) { return InputCharacters(g_session, chars, count); }
 
@@ -111,7 +118,7 @@ ResultCode RunInput(Line&) {
         std::string text = generation == g_superseded_generation ? g_superseded_text : std::string();
         if (ResultCode result = output->Assign(text.c_str(), text.size()); result != Ok)
             return result;
-        return SetErrorLevelText("NewInput");
+        return ReportEnding("NewInput");
     }
     InputStatus status = g_session.status.load();
     SetInputListener(nullptr);
@@ -129,7 +136,7 @@ ResultCode RunInput(Line&) {
     }
     if (ResultCode result = output->Assign(g_session.text, g_session.length); result != Ok)
         return result;
-    return SetErrorLevelText(level.c_str());
+    return ReportEnding(level.c_str());
 }
 
 }  // namespace
