@@ -65,3 +65,27 @@ def unused_port():
     with socket.socket() as probe:
         probe.bind(("127.0.0.1", 0))
         return probe.getsockname()[1]
+
+
+def main():
+    """Serves FILE until interrupted, printing the port first (for tools/run-launcher.sh)."""
+    import argparse
+    import signal
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("file")
+    parser.add_argument("--piece", type=int, default=4096, help="bytes sent at a time")
+    parser.add_argument("--pause", type=float, default=0.05, help="seconds between pieces")
+    parser.add_argument("--no-length", action="store_true", help="send no Content-Length")
+    options = parser.parse_args()
+    with open(options.file, "rb") as source:
+        body = source.read()
+    server = DripServer(body, options.piece, options.pause, not options.no_length).start()
+    print(server.port, flush=True)
+    signal.sigwait({signal.SIGTERM, signal.SIGINT})
+    server.stop()
+
+
+if __name__ == "__main__":
+    import signal as _signal
+    _signal.pthread_sigmask(_signal.SIG_BLOCK, {_signal.SIGTERM, _signal.SIGINT})
+    main()
