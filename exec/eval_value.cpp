@@ -11,10 +11,9 @@
 
 #include "exec/object_seam.h"
 #include "vars/number_format.h"
+#include "loader/ascii_text.h"
 
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 int HexDigitValue(char c) {
     if (c >= '0' && c <= '9')

@@ -7,10 +7,9 @@
 #include "loader/command_table.h"
 #include "loader/script_model.h"
 #include "vars/variable.h"
+#include "loader/ascii_text.h"
 
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Removes blanks from both ends of `length` bytes at `text` (moving the rest to the front);
 // returns the new length.

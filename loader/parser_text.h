@@ -11,8 +11,6 @@
 
 namespace parser_text {
 
-inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 // strchr would also match the terminating zero; these sets never contain it.
 inline bool IsOneOf(char c, const char* set) { return c != '\0' && strchr(set, c) != nullptr; }
 

@@ -16,12 +16,13 @@
 #include "vars/builtin_variable_table.h"
 #include "vars/builtin_variable_text.h"
 #include "vars/number_format.h"
+#include "qls_version.h"
 
 BuiltInVariableSources g_builtin_variable_sources;
 
 namespace {
 
-constexpr const char* Version = "1.1.04.01";
+constexpr const char* Version = QLS_VERSION_TEXT;
 // The GUI event code whose A_GuiEvent is the list of dropped files.
 constexpr uint32_t GuiEventDropFiles = 'D';
 
