@@ -13,6 +13,7 @@ file it serves. One case per run (the argument):
                 the default folder the launcher had just created"""
 
 import re
+import shutil
 import sys
 
 from drip_server import DripServer, unused_port
@@ -51,8 +52,7 @@ complete = (f"Download Complete!\\n\\nLaunch Vorn now?\\n\\nIf you have any issu
 
 
 def remove_default_folder():
-    if default_folder.is_dir():
-        default_folder.rmdir()
+    shutil.rmtree(default_folder, ignore_errors=True)
 
 
 def start(values):
@@ -108,7 +108,7 @@ if case == "verified":
     check_samples(samples, len(body))
     harness.expect(case, "completion message", complete, message)
     harness.expect(case, "exit code after Yes", 0, harness.wait_exit(launcher))
-    harness.expect(case, "downloaded file", body, target.read_bytes() if target.exists() else None)
+    harness.expect(case, "downloaded file is the served one", True, target.exists() and target.read_bytes() == body)
     lines = harness.wait_started(target)
     harness.expect(case, "downloaded copy started", 1, len(lines))
     harness.expect(case, "registry", {"filelocation": target_windows}, harness.registry())

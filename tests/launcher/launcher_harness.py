@@ -2,6 +2,7 @@
 registry values, a private work folder, the stand-in for Vorn, the outside probe, launchers
 built with test settings, and the collection of failed checks."""
 
+import atexit
 import hashlib
 import os
 import pathlib
@@ -26,8 +27,12 @@ WINDOW_TITLE = "Vorn"
 
 
 def winpath(path):
-    """The path as Wine's Z: drive shows it."""
-    return "Z:" + str(pathlib.Path(path).resolve()).replace("/", "\\")
+    """The path as Wine shows it: C: for the prefix's own drive, Z: for the rest."""
+    path = pathlib.Path(path).resolve()
+    drive_c = pathlib.Path(os.environ["WINEPREFIX"], "drive_c").resolve() if "WINEPREFIX" in os.environ else None
+    if drive_c and path.is_relative_to(drive_c):
+        return "C:\\" + str(path.relative_to(drive_c)).replace("/", "\\")
+    return "Z:" + str(path).replace("/", "\\")
 
 
 class Harness:
@@ -44,9 +49,15 @@ class Harness:
         self.env = dict(item.split("=", 1) for item in setup.stdout.decode().split("\0") if "=" in item)
         self.wine = self.env["QLS_WINE"]
         self.wineprefix = pathlib.Path(self.env["WINEPREFIX"])
-        self.work = pathlib.Path(tempfile.mkdtemp(prefix="qls-launcher."))
+        os.environ["WINEPREFIX"] = str(self.wineprefix)
+        # On the prefix's own drive: the folder dialog reaches it without walking the host's
+        # /tmp, which can hold more entries than the dialog's tree fills in good time.
+        self.work = pathlib.Path(tempfile.mkdtemp(prefix="qls-launcher.", dir=self.wineprefix / "drive_c"))
         self.failures = 0
         self.launchers = []
+        # Whatever way the test ends, no launcher of it stays behind to be found by the next.
+        atexit.register(self.end_launchers)
+        self.close_leftover_windows()
 
     # --- Checks ---
 
@@ -55,11 +66,22 @@ class Harness:
             self.failures += 1
             print(f"FAIL [{row}] {what}\n  expected: {expected!r}\n  actual:   {actual!r}", flush=True)
 
-    def finish(self):
+    def end_launchers(self):
         for launcher in self.launchers:
             if launcher.poll() is None:
                 launcher.kill()
                 launcher.wait()
+
+    def close_leftover_windows(self):
+        """A launcher window from an earlier, interrupted run would be taken for this run's."""
+        for _ in range(20):
+            if self.probe("close", GUI_CLASS, WINDOW_TITLE)[0] != 0:
+                return
+            self.probe("gone", GUI_CLASS, WINDOW_TITLE, 2000)
+        sys.exit("a launcher window from an earlier run does not close")
+
+    def finish(self):
+        self.end_launchers()
         self.reset_registry({})
         shutil.rmtree(self.work, ignore_errors=True)
         if self.failures:

@@ -56,18 +56,22 @@ std::wstring ClassOf(HWND window) {
     return std::wstring(name, static_cast<size_t>(length > 0 ? length : 0));
 }
 
-// Asked with a time-out: a window whose thread is stuck must fail the test, not hang it.
+// Asked with a time-out: a window whose thread is stuck must fail the test, not hang it. The
+// buffer is not sized from WM_GETTEXTLENGTH, since the text may grow between the two calls
+// while the launcher updates it; a text that fills the buffer is read again with a larger one.
 std::wstring TextOf(HWND window) {
-    DWORD_PTR length = 0;
-    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, MessageTimeoutMs, &length))
-        return {};
-    std::wstring text(length + 1, L'\0');
-    DWORD_PTR copied = 0;
-    if (!SendMessageTimeoutW(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
-                             MessageTimeoutMs, &copied))
-        return {};
-    text.resize(copied < length ? copied : length);
-    return text;
+    for (size_t capacity = 1024; capacity <= 1024 * 1024; capacity *= 4) {
+        std::wstring text(capacity, L'\0');
+        DWORD_PTR copied = 0;
+        if (!SendMessageTimeoutW(window, WM_GETTEXT, capacity, reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+                                 MessageTimeoutMs, &copied))
+            return {};
+        if (copied + 1 < capacity) {
+            text.resize(wcsnlen(text.c_str(), copied));
+            return text;
+        }
+    }
+    return {};
 }
 
 // Line breaks shown as "\n", carriage returns dropped: one window text is one output line.
@@ -211,7 +215,7 @@ int AnswerDialog(const std::wstring& title, DWORD timeout_ms, const std::wstring
 }
 
 // The status window's bar position and its two texts, in the order the window stacks them
-// (main text above the bar, sub-text below).
+// (main text above the bar, sub-text below); empty while the window is being taken down.
 std::wstring StatusLine(HWND window) {
     std::vector<std::wstring> texts;
     std::wstring bar = L"-";
@@ -225,9 +229,9 @@ std::wstring StatusLine(HWND window) {
             texts.push_back(OneLine(TextOf(child)));
         }
     }
-    std::wstring main_text = texts.size() > 0 ? texts[0] : L"";
-    std::wstring sub_text = texts.size() > 1 ? texts[1] : L"";
-    return bar + L"|" + sub_text + L"|" + main_text;
+    if (texts.size() < 2 || bar == L"-")
+        return {};
+    return bar + L"|" + texts[1] + L"|" + texts[0];
 }
 
 int FollowProgress(const std::wstring& title, DWORD timeout_ms) {
@@ -237,7 +241,7 @@ int FollowProgress(const std::wstring& title, DWORD timeout_ms) {
     std::wstring last;
     while (IsWindow(window) && IsWindowVisible(window)) {
         std::wstring line = StatusLine(window);
-        if (line != last && IsWindow(window)) {
+        if (!line.empty() && line != last && IsWindow(window)) {
             PrintLine(L"progress " + line);
             last = line;
         }
