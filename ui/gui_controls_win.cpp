@@ -151,7 +151,7 @@ int ListViewHeightForRows(HWND list, double rows) {
 
 }  // namespace
 
-void RemoveVisualTheme(HWND hwnd) {
+void StripVisualTheme(HWND hwnd) {
     using SetTheme = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
     static SetTheme set_theme = [] {
         HMODULE library = LoadLibraryA("uxtheme");
@@ -884,7 +884,7 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
             SendMessageA(hwnd, PBM_SETRANGE32, static_cast<WPARAM>(low), high);
         // The colours show only without the visual theme.
         if (control.text_color != CLR_DEFAULT || options.background_color != CLR_DEFAULT || (style & PBS_SMOOTH))
-            RemoveVisualTheme(hwnd);
+            StripVisualTheme(hwnd);
         if (control.text_color != CLR_DEFAULT)
             SendMessageA(hwnd, PBM_SETBARCOLOR, 0, static_cast<LPARAM>(control.text_color));
         if (options.background_color != CLR_DEFAULT)
@@ -910,7 +910,7 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
                            type == GuiControlType::Radio) && control.text_color != CLR_DEFAULT;
     if (!options.use_theme || themed_colours ||
         (type == GuiControlType::GroupBox && (control.attributes & AttributeBackgroundTrans)))
-        RemoveVisualTheme(hwnd);
+        StripVisualTheme(hwnd);
     window.controls.push_back(control);
     GuiControlRec& added = window.controls.back();
     window.last_width_computed = width_computed;

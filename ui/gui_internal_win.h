@@ -119,7 +119,7 @@ void HandleControlScroll(GuiWindow& window, int index, UINT code);
 void RegisterGuiControlCommands();
 
 // Creates the control without visual styles (uxtheme, loaded when first needed).
-void RemoveVisualTheme(HWND hwnd);
+void StripVisualTheme(HWND hwnd);
 
 // --- Pictures (picture_loader_win.cpp) ---
 
