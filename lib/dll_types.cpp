@@ -8,8 +8,6 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 bool NameIs(const std::string& name, const char* listed) {
     if (name.size() != strlen(listed))
         return false;
