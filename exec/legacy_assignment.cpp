@@ -112,6 +112,9 @@ ResultCode AssignLegacy(Line& line) {
 
     size_t length = ExpandedLength(value);
     if (length == 0) {
+        // Nothing is copied, but every reference was read.
+        for (ArgRef* reference = references; reference && reference->marker; ++reference)
+            static_cast<Variable*>(reference->target)->WarnIfUnset();
         target.AssignEmpty();
         return Ok;
     }

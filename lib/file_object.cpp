@@ -275,23 +275,34 @@ ResultCode FileObject::Invoke(EvalToken& result, EvalToken&, int flags, EvalToke
             return MemberFailed();
         size_t count = static_cast<size_t>(bytes);
         char* memory = target.address;
+        bool fresh_buffer = false;
         if (target.variable) {
             Variable& variable = *target.variable;
+            if (count == 0) {
+                // Nothing moves; an empty variable's buffer is the shared empty string, which
+                // must never be written.
+                SetResultInteger(result, 0);
+                return Ok;
+            }
             if (variable.capacity < count + (raw_read ? 1 : 0)) {
                 if (!raw_read)
                     return MemberFailed();  // writing past the variable's buffer would read junk
-                uint32_t length = variable.length;
                 if (variable.Reserve(count, BufferSize::Exact) != Ok)
                     return MemberFailed();
-                variable.length = length;  // the text's length stays as it was
+                fresh_buffer = true;
             }
             memory = variable.contents;
         }
         size_t done = raw_read ? file_.RawRead(memory, count) : file_.RawWrite(memory, count);
         if (raw_read && target.variable) {
             Variable& variable = *target.variable;
-            // The buffer keeps a terminator within its bounds whatever the bytes were.
+            // A new buffer holds nothing past the bytes read. The length then follows the text
+            // up to its first zero byte, as every reader of the variable sees it, and the
+            // buffer keeps a terminator within its bounds whatever the bytes were.
+            if (fresh_buffer)
+                variable.contents[done] = '\0';
             variable.contents[variable.capacity - 1] = '\0';
+            variable.length = static_cast<uint32_t>(strlen(variable.contents));
             (void)variable.Close();
         }
         SetResultInteger(result, static_cast<int64_t>(done));
@@ -356,9 +367,14 @@ ResultCode FileObject::Invoke(EvalToken& result, EvalToken&, int flags, EvalToke
         } else {
             uint64_t number = static_cast<uint64_t>(TokenToInteger(value));
             if (type.is_unsigned && type.size == 8 && value.kind != TkInteger && value.kind != TkFloat) {
-                // Text beyond the signed range still names an unsigned 64-bit number.
+                // Text beyond the signed range still names an unsigned 64-bit number. It is
+                // decimal unless it says 0x: a leading zero is no octal prefix ("010" is ten).
                 const char* text = TokenToText(value, number_buffer);
-                number = strtoull(text, nullptr, 0);
+                while (*text == ' ' || *text == '\t')
+                    ++text;
+                bool hexadecimal = text[0] == '0' && (text[1] | 0x20) == 'x';
+                if (*text != '-')
+                    number = strtoull(text, nullptr, hexadecimal ? 16 : 10);
             }
             for (size_t i = 0; i < type.size; ++i)
                 bytes[i] = static_cast<unsigned char>(number >> (8 * i));

@@ -163,4 +163,13 @@ inline char* FindInitialiserEnd(char* text) {
 // marks nothing.
 inline bool IsLiteral(const char* map, size_t index) { return map && map[index]; }
 
+// Whether `text` holds a dereference character that its literal map does not mark as escaped.
+inline bool HasUnescapedDeref(const char* text, const char* map) {
+    char deref = g_load_settings.deref_char;
+    for (size_t i = 0; text[i]; ++i)
+        if (text[i] == deref && !IsLiteral(map, i))
+            return true;
+    return false;
+}
+
 }  // namespace parser_text

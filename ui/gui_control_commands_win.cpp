@@ -361,17 +361,7 @@ bool SetContents(GuiWindow& window, int index, const char* value) {
         }
         return SendMessageA(control.hwnd, MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&range[0])) != 0;
     }
-    case GuiControlType::Hotkey: {
-        BYTE modifiers = 0;
-        const char* p = value;
-        for (; *p == '^' || *p == '!' || *p == '+'; ++p)
-            modifiers |= *p == '^' ? HOTKEYF_CONTROL : *p == '!' ? HOTKEYF_ALT : HOTKEYF_SHIFT;
-        UINT vk = 0;
-        if (strlen(p) == 1)
-            vk = LOBYTE(VkKeyScanA(*p));
-        SendMessageA(control.hwnd, HKM_SETHOTKEY, MAKEWORD(vk, modifiers), 0);
-        return true;
-    }
+    case GuiControlType::Hotkey: SetHotkeyText(control.hwnd, value); return true;
     case GuiControlType::UpDown:
     case GuiControlType::Slider:
     case GuiControlType::Progress: {
@@ -685,6 +675,26 @@ int FindGuiControl(GuiWindow* window, const char* control_id) {
 }
 
 // --- Contents ---
+
+void SetHotkeyText(HWND hwnd, const char* text) {
+    BYTE modifiers = 0;
+    const char* p = text;
+    for (; *p == '^' || *p == '!' || *p == '+'; ++p)
+        modifiers |= *p == '^' ? HOTKEYF_CONTROL : *p == '!' ? HOTKEYF_ALT : HOTKEYF_SHIFT;
+    UINT vk = 0;
+    if (strlen(p) == 1) {
+        vk = LOBYTE(VkKeyScanA(*p));
+    } else if (*p) {
+        // A key name: the system's names of the keys, as GetKeyNameText gives them.
+        for (UINT candidate = 1; candidate < 256 && !vk; ++candidate) {
+            char name[64] = "";
+            LONG key = static_cast<LONG>(MapVirtualKeyA(candidate, MAPVK_VK_TO_VSC) << 16);
+            if (key && GetKeyNameTextA(key, name, sizeof name) > 0 && !lstrcmpiA(name, p))
+                vk = candidate;
+        }
+    }
+    SendMessageA(hwnd, HKM_SETHOTKEY, MAKEWORD(vk, modifiers), 0);
+}
 
 std::string ControlWindowText(const GuiControlRec& control) {
     std::string text = WindowText(control.hwnd);

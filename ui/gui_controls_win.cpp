@@ -40,7 +40,7 @@ const ControlTypeRow ControlTypes[] = {
     {"DDL", GuiControlType::DropDownList, "Combobox", WS_TABSTOP | WS_VSCROLL, 0},
     {"ComboBox", GuiControlType::ComboBox, "Combobox", WS_TABSTOP | WS_VSCROLL | CBS_AUTOHSCROLL | CBS_DROPDOWN, 0},
     {"ListBox", GuiControlType::ListBox, "Listbox", WS_TABSTOP | WS_VSCROLL | LBS_USETABSTOPS, WS_EX_CLIENTEDGE},
-    {"ListView", GuiControlType::ListView, WC_LISTVIEWA, WS_TABSTOP | LVS_SHOWSELALWAYS, WS_EX_CLIENTEDGE},
+    {"ListView", GuiControlType::ListView, WC_LISTVIEWA, WS_TABSTOP | LVS_SHOWSELALWAYS | LVS_REPORT, WS_EX_CLIENTEDGE},
     {"TreeView", GuiControlType::TreeView, WC_TREEVIEWA,
      WS_TABSTOP | TVS_SHOWSELALWAYS | TVS_LINESATROOT | TVS_HASLINES | TVS_HASBUTTONS, WS_EX_CLIENTEDGE},
     {"Edit", GuiControlType::Edit, "edit", WS_TABSTOP, WS_EX_CLIENTEDGE},
@@ -122,7 +122,45 @@ void SelectListItem(GuiControlRec& control, int index) {
     }
 }
 
+// A report view's height for `rows` rows: the system's approximation for one row fewer (it
+// counts one more), plus the border. Some versions of the list view answer with their current
+// size whatever the count; the rows are then measured from an item of their own.
+int ListViewHeightForRows(HWND list, double rows) {
+    auto approximate = [list](int count) {
+        return HIWORD(static_cast<DWORD>(SendMessageA(list, LVM_APPROXIMATEVIEWRECT, static_cast<WPARAM>(count), MAKELPARAM(-1, -1))));
+    };
+    int count = static_cast<int>(rows) - 1;
+    if (approximate(count) != approximate(count + 4))
+        return approximate(count) + 4;
+    LVITEMA item = {};
+    item.mask = LVIF_TEXT;
+    item.pszText = const_cast<char*>("H");
+    int index = static_cast<int>(SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+    RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+    SendMessageA(list, LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&bounds));
+    SendMessageA(list, LVM_DELETEITEM, static_cast<WPARAM>(index), 0);
+    int item_height = bounds.bottom - bounds.top;
+    int header_height = 0;
+    if (HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0)); header && !(GetWindowLongPtrA(list, GWL_STYLE) & LVS_NOCOLUMNHEADER)) {
+        RECT rect;
+        GetWindowRect(header, &rect);
+        header_height = rect.bottom - rect.top;
+    }
+    return header_height + static_cast<int>(rows * item_height) + 4;
+}
+
 }  // namespace
+
+void StripVisualTheme(HWND hwnd) {
+    using SetTheme = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
+    static SetTheme set_theme = [] {
+        HMODULE library = LoadLibraryA("uxtheme");
+        return library ? reinterpret_cast<SetTheme>(reinterpret_cast<void*>(GetProcAddress(library, "SetWindowTheme")))
+                       : nullptr;
+    }();
+    if (set_theme)
+        set_theme(hwnd, L"", L"");
+}
 
 void AddListItems(GuiWindow& window, GuiControlRec& control, const char* text) {
     char delimiter = window.delimiter;
@@ -627,6 +665,9 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
     default: break;
     }
     int create_width = width == PosUnset ? 0 : width, create_height = height == PosUnset ? 0 : height;
+    // The list controls measure their rows against a real size.
+    if ((type == GuiControlType::ListView || type == GuiControlType::TreeView) && height == PosUnset)
+        create_height = 200;
     HWND hwnd;
     if (type == GuiControlType::StatusBar) {
         hwnd = CreateWindowExA(ex_style, STATUSCLASSNAMEA, text, style, 0, 0, 0, 0, window.hwnd, id, g_instance, nullptr);
@@ -730,14 +771,8 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
             SendMessageA(hwnd, LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(options.background_color));
             SendMessageA(hwnd, LVM_SETBKCOLOR, 0, static_cast<LPARAM>(options.background_color));
         }
-        if (options.height == PosUnset && options.rows <= 0) {
-            // Five rows of a report view.
-            DWORD rect = static_cast<DWORD>(SendMessageA(hwnd, LVM_APPROXIMATEVIEWRECT, 4, MAKELPARAM(-1, -1)));
-            height = HIWORD(rect) + 4;
-        } else if (options.height == PosUnset) {
-            DWORD rect = static_cast<DWORD>(SendMessageA(hwnd, LVM_APPROXIMATEVIEWRECT, static_cast<WPARAM>(options.rows - 1), MAKELPARAM(-1, -1)));
-            height = HIWORD(rect) + 4;
-        }
+        if (options.height == PosUnset)
+            height = ListViewHeightForRows(hwnd, options.rows > 0 ? options.rows : 5);
         SetWindowPos(hwnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         break;
     }
@@ -804,6 +839,12 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
             SetWindowPos(hwnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
         break;
+    case GuiControlType::Hotkey:
+        if (*text)
+            SetHotkeyText(hwnd, text);
+        if (options.limit > 0)
+            SendMessageA(hwnd, HKM_SETRULES, static_cast<WPARAM>(options.limit), MAKELPARAM(HOTKEYF_CONTROL | HOTKEYF_ALT, 0));
+        break;
     case GuiControlType::UpDown: {
         int low = options.range_given ? options.range_min : 0, high = options.range_given ? options.range_max : 100;
         SendMessageA(hwnd, UDM_SETRANGE32, static_cast<WPARAM>(low), high);
@@ -841,6 +882,9 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
             SendMessageA(hwnd, PBM_SETRANGE, 0, MAKELPARAM(low, high));
         else
             SendMessageA(hwnd, PBM_SETRANGE32, static_cast<WPARAM>(low), high);
+        // The colours show only without the visual theme.
+        if (control.text_color != CLR_DEFAULT || options.background_color != CLR_DEFAULT || (style & PBS_SMOOTH))
+            StripVisualTheme(hwnd);
         if (control.text_color != CLR_DEFAULT)
             SendMessageA(hwnd, PBM_SETBARCOLOR, 0, static_cast<LPARAM>(control.text_color));
         if (options.background_color != CLR_DEFAULT)
@@ -862,6 +906,11 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
     }
 
     // 17. After creation.
+    bool themed_colours = (type == GuiControlType::GroupBox || type == GuiControlType::Checkbox ||
+                           type == GuiControlType::Radio) && control.text_color != CLR_DEFAULT;
+    if (!options.use_theme || themed_colours ||
+        (type == GuiControlType::GroupBox && (control.attributes & AttributeBackgroundTrans)))
+        StripVisualTheme(hwnd);
     window.controls.push_back(control);
     GuiControlRec& added = window.controls.back();
     window.last_width_computed = width_computed;

@@ -12,6 +12,7 @@
 #include "host/main_window_win.h"
 #include "host/message_loop_win.h"
 #include "host/message_pump.h"
+#include "host/message_monitor.h"
 #include "host/messages.h"
 #include "host/pseudo_threads.h"
 #include "host/thread_settings.h"
@@ -559,6 +560,19 @@ void ReleaseThreadGuiReferences(ThreadSettings& thread) {
 
 HWND HandleOfWindow(const GuiWindow* window) { return window ? window->hwnd : nullptr; }
 
+// A message monitor's thread for a message to a script window or one of its controls.
+void ResolveMonitoredWindow(ThreadSettings& thread, void* hwnd) {
+    GuiWindow* window = FindGuiWindowOfChild(static_cast<HWND>(hwnd));
+    if (!window)
+        return;
+    thread.last_found_window = window->hwnd;
+    AddGuiReference(window);
+    ReleaseGuiReference(thread.gui_window);
+    thread.gui_window = window;
+    int index = hwnd == window->hwnd ? -1 : ControlIndexOfChild(*window, static_cast<HWND>(hwnd));
+    thread.gui_control_index = index < 0 ? NoControlIndex : static_cast<uint32_t>(index);
+}
+
 // The message loop's turn for script windows: their keyboard navigation and Escape.
 bool TranslateGuiMessage(void* data) {
     MSG& message = *static_cast<MSG*>(data);
@@ -858,4 +872,5 @@ void RegisterGuiWindowServices() {
     g_builtin_variable_sources.dropped_files = CurrentDroppedFiles;
     g_builtin_variable_sources.gui_size = CurrentGuiSize;
     g_message_loop_hooks.translate_gui_message = TranslateGuiMessage;
+    SetMonitorWindowResolver(ResolveMonitoredWindow);
 }

@@ -75,6 +75,9 @@ enum class FreeBuffer {
     Never,
 };
 enum class MarkNeverAssigned { No, Yes };
+// Whether a copy of a variable's text counts as the read that gives the unset-variable
+// warning. Skip is for a copy taken on the way to a read that warns itself.
+enum class UnsetWarning { Give, Skip };
 // What Close records about text written directly into the buffer.
 enum class ContentsAre { Text, Binary };
 
@@ -140,7 +143,11 @@ struct Variable {
     // buffer returns the length only (an upper bound for some built-in variables). An empty
     // ordinary variable gives the environment's value of its name unless #NoEnv is on; the
     // #Warn warnings about that and about unset variables come with the copy, not the query.
-    size_t GetText(char* buffer);
+    size_t GetText(char* buffer, UnsetWarning warning = UnsetWarning::Give);
+    // A read that takes the value without copying it (a number, a truth value, the text in
+    // place) gives the unset-variable warning through this: an empty ordinary variable that
+    // was never assigned warns when #Warn asks for it in its scope.
+    void WarnIfUnset();
     // The text of an ordinary variable, produced first if out of date. Not for the built-in
     // or clipboard kinds, whose value is not held in the buffer.
     const char* Contents();

@@ -38,7 +38,7 @@ constexpr size_t MaxInputSize = 4096;
 constexpr uint64_t LineCap = 4000;
 
 bool ActionIsContained(ActionType action) {
-    if (action <= ActionIfLessOrEqual)  // assignments, expressions and the legacy IFs
+    if (ActionHas(action, CommandTrait::Shape))  // assignments, expressions and the operator IFs
         return true;
     switch (action) {
     case ActionIfInString: case ActionIfNotInString: case ActionTransform:

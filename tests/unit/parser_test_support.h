@@ -30,7 +30,7 @@ inline const char* ActionLabel(ActionType action) {
         "Divide",     "Repeat",     "Else",        "IfIn",       "IfNotIn",    "IfContains", "IfNotContains",
         "IfIs",       "IfIsNot",    "IfBetween",   "IfNotBetween", "IfExpr",   "IfEqual",   "IfNotEqual",
         "IfGreater",  "IfGreaterOrEqual", "IfLess", "IfLessOrEqual"};
-    return action <= ActionIfLessOrEqual ? Shapes[action] : CommandName(action);
+    return ActionHas(action, CommandTrait::Shape) ? Shapes[action] : CommandName(action);
 }
 
 // A variable's name in lower case, since a variable keeps the spelling it was first written
