@@ -29,6 +29,7 @@ qls_wine_setup
 # way out of this script ends what it started with SIGTERM, which Wine turns into an exit.
 started_pids=()
 demo_folder=""
+default_folder_made=""  # the demo's default download folder, when it did not exist before
 StopAll() {
   trap - INT TERM HUP EXIT
   local pid
@@ -39,6 +40,7 @@ StopAll() {
     fi
   done
   [ -n "$demo_folder" ] && rm -rf "$demo_folder"
+  [ -n "$default_folder_made" ] && rmdir "$default_folder_made" 2>/dev/null
   exit "$1"
 }
 trap 'StopAll 130' INT
@@ -67,18 +69,21 @@ SaveWindow() {
 }
 
 # The progress window as a user sees it mid-download: a copy of the launcher, the product's
-# script with a local address, downloads the stand-in for Vorn from a server that takes
-# minutes to send it. The copy is ended before the download completes, so nothing is
-# recorded in the registry; a default download folder it created is removed again.
+# script with a local address, downloads the stand-in for Vorn from a server that sends part
+# of it. The copy is ended before the download completes, so nothing is recorded in the
+# registry; a default download folder it created is removed again.
 SaveDownloadPicture() {
   local stub="$build_dir/tests/launcher/vorn_stub.exe"
   local program_files="$WINEPREFIX/drive_c/Program Files/Vorn"
-  local had_folder=0
-  [ -d "$program_files" ] && had_folder=1
+  [ -d "$program_files" ] || default_folder_made=$program_files
   demo_folder=$(mktemp -d /tmp/qls-launcher-demo.XXXXXX)
-  mkdir "$demo_folder/download"
   local port
-  coproc server { exec python3 "$repo_root/tests/launcher/drip_server.py" --piece 1024 --pause 0.5 "$stub"; }
+  # About 15 s for the whole file; the server stops sending at 90% and holds the connection,
+  # so the launcher never gets a whole file to record even if the picture comes late.
+  local piece=8192
+  local held=$(( ($(stat -c %s "$stub") * 9 / 10) / piece * piece ))
+  coproc server { exec python3 "$repo_root/tests/launcher/drip_server.py" --piece "$piece" --pause 0.2 \
+                       --hold-after "$held" "$stub"; }
   started_pids+=("$server_PID")
   read -r port <&"${server[0]}"
   local digest
@@ -91,16 +96,26 @@ SaveDownloadPicture() {
   local demo=$!
   started_pids+=("$demo")
   local saved=1
+  # The folder dialog is answered with the folder it offers: the download never completes, so
+  # nothing is written there.
+  # Out of the way of the progress window, which opens centred on the screen: under Wine on a
+  # display without a window manager, a window lying wholly inside another one is not drawn.
   if probe wait QuillstoneGUI Vorn "$window_wait_ms" >/dev/null &&
+     probe move QuillstoneGUI Vorn 20 20 >/dev/null &&
      probe click QuillstoneGUI Vorn "Download and Install" >/dev/null &&
      probe dialog Vorn "$window_wait_ms" OK >/dev/null &&
-     probe dialog "Browse for Folder" "$window_wait_ms" OK "$(qls_winpath "$demo_folder/download")" >/dev/null &&
+     probe dialog "Browse for Folder" "$window_wait_ms" OK >/dev/null &&
      probe wait Quillstone2 "Downloading Vorn. . ." "$window_wait_ms"; then
-    # Until the callbacks have reported some bytes, so the picture shows them.
+    # Until about a third has come, so the picture shows the bar, the percentage and the
+    # byte counts well under way.
+    local percent=0
     for _ in $(seq 1 100); do
-      probe layout Quillstone2 "Downloading Vorn. . ." | grep -q '|[1-9][0-9]* bytes out of' && break
+      percent=$(probe layout Quillstone2 "Downloading Vorn. . ." | sed -n 's/^control Static .*|\([0-9][0-9]*\)%$/\1/p')
+      [ "${percent:-0}" -ge 30 ] && break
       sleep 0.1
     done
+    # Give the window time to paint what the callbacks put into it.
+    sleep 0.3
     SaveWindow Quillstone2 "Downloading Vorn. . ." "$download_picture" && saved=0
   else
     echo "run-launcher: the download's progress window did not come; $download_picture is not saved" >&2
@@ -109,7 +124,8 @@ SaveDownloadPicture() {
   wait "$demo" 2>/dev/null || true
   kill -TERM "$server_PID" 2>/dev/null || true
   wait "$server_PID" 2>/dev/null || true
-  [ "$had_folder" = 1 ] || rmdir "$program_files" 2>/dev/null || true
+  [ -n "$default_folder_made" ] && { rmdir "$default_folder_made" 2>/dev/null || true; }
+  default_folder_made=""
   rm -rf "$demo_folder"
   demo_folder=""
   return $saved

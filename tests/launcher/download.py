@@ -23,6 +23,8 @@ FOLDER_QUESTION = "Select the folder which Vorn should download to."
 FAILED = "Vorn could not download. Please check your internet connection."
 NO_FOLDER = "You did not select a folder so Vorn has not downloaded."
 PROGRESS_TITLE = "Downloading Vorn. . ."
+# Tries at the folder dialog, which Wine's tree does not always let the probe select in.
+FOLDER_ATTEMPTS = 5
 MAIN_TEXT = re.compile(r"(\d+) bytes out of (\d+) bytes")
 
 case = sys.argv[1] if len(sys.argv) == 2 else ""
@@ -42,11 +44,11 @@ else:
     port = server.port
 website = f"http://127.0.0.1:{port}/"
 launcher_exe = harness.build_launcher("launcher", f"http://127.0.0.1:{port}/Vorn.exe", website, sha256_of(body))
+default_folder = harness.wineprefix / "drive_c" / "Program Files" / "Vorn"
 download_folder = harness.work / "download"
 download_folder.mkdir()
 target = download_folder / "Vorn.exe"
 target_windows = winpath(target)
-default_folder = harness.wineprefix / "drive_c" / "Program Files" / "Vorn"
 complete = (f"Download Complete!\\n\\nLaunch Vorn now?\\n\\nIf you have any issues, download Vorn again from "
             f"{website}")
 
@@ -66,10 +68,21 @@ def start(values):
 def choose_folder(answer, follow_progress=True):
     """Answers the two questions with the download folder and the message that follows with
     `answer`; returns the progress samples, as (bar, sub-text, main text), and that message."""
-    harness.expect(case, "folder question", FOLDER_QUESTION, harness.dialog("Vorn", "OK"))
-    follower = harness.start_probe("progress", PROGRESS_TITLE, 30000) if follow_progress else None
-    harness.expect(case, "folder dialog", FOLDER_QUESTION,
-                   harness.dialog("Browse for Folder", "OK", winpath(download_folder)))
+    for attempt in range(FOLDER_ATTEMPTS):
+        harness.expect(case, "folder question", FOLDER_QUESTION, harness.dialog("Vorn", "OK"))
+        follower = harness.start_probe("progress", PROGRESS_TITLE, 30000) if follow_progress else None
+        message, status = harness.dialog("Browse for Folder", "OK", winpath(download_folder), check=False)
+        harness.expect(case, "folder dialog", FOLDER_QUESTION, message)
+        if status != 3 or attempt + 1 == FOLDER_ATTEMPTS:
+            break
+        # The probe could not select the folder and cancelled the dialog: the launcher says no
+        # folder was chosen, and the button is pressed again.
+        if follower:
+            follower.kill()
+            follower.wait()
+        harness.expect(case, "no folder message", NO_FOLDER, harness.dialog("Vorn", "OK"))
+        harness.expect(case, "pressed again", 0, harness.click("Download and Install"))
+    harness.expect(case, "folder chosen", 0, status)
     samples = []
     if follower:
         output = follower.communicate(timeout=120)[0].decode("utf-8", "replace").replace("\r", "")

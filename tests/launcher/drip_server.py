@@ -10,8 +10,12 @@ import time
 class DripServer:
     """Serves `body` at /Vorn.exe on a free port of 127.0.0.1 until stop() is called."""
 
-    def __init__(self, body, piece_size=4096, pause_seconds=0.05, send_length=True):
+    def __init__(self, body, piece_size=4096, pause_seconds=0.05, send_length=True, hold_after=None):
         self.body = body
+        # After this many bytes the server sends nothing more and keeps the connection open,
+        # so the client stays mid-download (for pictures of its progress).
+        self.hold_after = hold_after
+        self._stopping = threading.Event()
         self.piece_size = piece_size
         self.pause_seconds = pause_seconds
         self.send_length = send_length
@@ -34,6 +38,9 @@ class DripServer:
                     self.send_header("Content-Length", str(len(server.body)))
                 self.end_headers()
                 for start in range(0, len(server.body), server.piece_size):
+                    if server.hold_after is not None and start >= server.hold_after:
+                        server._stopping.wait()
+                        return
                     try:
                         self.wfile.write(server.body[start:start + server.piece_size])
                         self.wfile.flush()
@@ -54,6 +61,7 @@ class DripServer:
         return self
 
     def stop(self):
+        self._stopping.set()
         self._server.shutdown()
         self._server.server_close()
         self._thread.join()
@@ -76,10 +84,11 @@ def main():
     parser.add_argument("--piece", type=int, default=4096, help="bytes sent at a time")
     parser.add_argument("--pause", type=float, default=0.05, help="seconds between pieces")
     parser.add_argument("--no-length", action="store_true", help="send no Content-Length")
+    parser.add_argument("--hold-after", type=int, help="bytes after which to send nothing more")
     options = parser.parse_args()
     with open(options.file, "rb") as source:
         body = source.read()
-    server = DripServer(body, options.piece, options.pause, not options.no_length).start()
+    server = DripServer(body, options.piece, options.pause, not options.no_length, options.hold_after).start()
     print(server.port, flush=True)
     signal.sigwait({signal.SIGTERM, signal.SIGINT})
     server.stop()

@@ -55,7 +55,9 @@ class Harness:
         self.work = pathlib.Path(tempfile.mkdtemp(prefix="qls-launcher.", dir=self.wineprefix / "drive_c"))
         self.failures = 0
         self.launchers = []
-        # Whatever way the test ends, no launcher of it stays behind to be found by the next.
+        # Whatever way the test ends, no launcher of it stays behind to be found by the next,
+        # and its folder goes (exit functions run last registered first).
+        atexit.register(shutil.rmtree, self.work, True)
         atexit.register(self.end_launchers)
         self.close_leftover_windows()
 
@@ -205,15 +207,17 @@ class Harness:
     def set_edit(self, text):
         return self.probe("set-edit", GUI_CLASS, WINDOW_TITLE, text)[0]
 
-    def dialog(self, title, button, text=None, seconds=20):
+    def dialog(self, title, button, text=None, seconds=20, check=True):
         """Waits for the dialog, presses `button` (after typing `text`); returns its message,
-        or None when no such dialog came."""
+        or None when no such dialog came. With check=False returns (message, probe status)
+        and leaves a failure to the caller."""
         arguments = ["dialog", title, int(seconds * 1000), button] + ([text] if text is not None else [])
         status, output = self.probe(*arguments)
-        if status == 1:
-            return None
-        message = output.splitlines()[0][len("dialog "):] if output.startswith("dialog ") else ""
-        if status != 0:
+        message = None if status == 1 else (
+            output.splitlines()[0][len("dialog "):] if output.startswith("dialog ") else "")
+        if not check:
+            return message, status
+        if status not in (0, 1):
             self.expect(title, f"pressing {button!r}", 0, status)
         return message
 

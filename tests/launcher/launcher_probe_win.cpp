@@ -14,12 +14,14 @@
 //   launcher_probe edit CLASS TITLE           prints the text of the first edit child
 //   launcher_probe set-edit CLASS TITLE TEXT  puts TEXT into the first edit child
 //   launcher_probe close CLASS TITLE          posts WM_CLOSE (the title bar's close button)
+//   launcher_probe move CLASS TITLE X Y       moves the window's top-left corner to X, Y
 //   launcher_probe dialog TITLE MS BUTTON [TEXT]
 //                                             waits for a standard dialog with that title,
 //                                             prints "dialog <message>" (line breaks as \n) and
 //                                             presses BUTTON after typing TEXT into its input
 //                                             field; exit 1 on a time-out, 2 no such button,
-//                                             3 the text was not taken
+//                                             3 the text was not taken (a folder dialog that
+//                                             cannot select the folder is cancelled instead)
 //   launcher_probe progress TITLE MS          waits for the status window with that title and,
 //                                             until it closes, prints "progress BAR|SUB|MAIN"
 //                                             whenever what it shows changes; exit 1 if it
@@ -185,6 +187,12 @@ BOOL CALLBACK MatchDialog(HWND window, LPARAM context) {
     return FALSE;
 }
 
+bool IsFolderDialog(HWND dialog) {
+    constexpr int FolderTreeId = 0x3741;
+    HWND tree = GetDlgItem(dialog, FolderTreeId);
+    return tree && ClassOf(tree) == L"SysTreeView32";
+}
+
 int AnswerDialog(const std::wstring& title, DWORD timeout_ms, const std::wstring& button, const std::optional<std::wstring>& text) {
     ULONGLONG deadline = GetTickCount64() + timeout_ms;
     Search search{DialogClass, title, nullptr};
@@ -203,6 +211,13 @@ int AnswerDialog(const std::wstring& title, DWORD timeout_ms, const std::wstring
         message = watcher::DialogMessage(search.found);
     }
     PrintLine(L"dialog " + OneLine(message));
+    if (text && IsFolderDialog(search.found) && !watcher::SelectFolder(search.found, *text)) {
+        // Wine's folder dialog, opened on an existing folder, sometimes cannot reach one in
+        // another branch; cancelled rather than confirmed on the wrong folder, so the caller
+        // may try again.
+        (void)watcher::AnswerDialog(search.found, L"Cancel", std::nullopt);
+        return 3;
+    }
     switch (watcher::AnswerDialog(search.found, button, text)) {
     case watcher::AnswerOutcome::Pressed:
         return 0;
@@ -316,6 +331,11 @@ int main() {
                                           MessageTimeoutMs, &result))
             return NotFound;
         return 0;
+    }
+    if (command == L"move" && count == 5) {
+        int x = static_cast<int>(wcstol(words[3].c_str(), nullptr, 10));
+        int y = static_cast<int>(wcstol(words[4].c_str(), nullptr, 10));
+        return SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE) ? 0 : 1;
     }
     if (command == L"close" && count == 3) {
         PostMessageW(window, WM_CLOSE, 0, 0);
