@@ -56,6 +56,7 @@ ResultCode RunSendMessage(Line& line);
 
 // --- Controls ---
 ResultCode RunControlClick(Line& line);
+ResultCode RunControlSend(Line& line);
 ResultCode RunControlMove(Line& line);
 ResultCode RunControlGetPos(Line& line);
 ResultCode RunControlFocus(Line& line);

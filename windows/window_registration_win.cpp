@@ -45,6 +45,8 @@ void RegisterWindowRoutines() {
         {ActionPostMessage, RunPostMessage},
         {ActionSendMessage, RunSendMessage},
         {ActionControlClick, RunControlClick},
+        {ActionControlSend, RunControlSend},
+        {ActionControlSendRaw, RunControlSend},
         {ActionControlMove, RunControlMove},
         {ActionControlGetPos, RunControlGetPos},
         {ActionControlFocus, RunControlFocus},
