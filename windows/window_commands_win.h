@@ -67,3 +67,8 @@ ResultCode RunControl(Line& line);
 ResultCode RunControlGet(Line& line);
 ResultCode RunStatusBarGetText(Line& line);
 ResultCode RunStatusBarWait(Line& line);
+
+// --- The screen ---
+ResultCode RunPixelGetColor(Line& line);
+ResultCode RunPixelSearch(Line& line);
+ResultCode RunImageSearch(Line& line);

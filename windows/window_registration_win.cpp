@@ -57,6 +57,9 @@ void RegisterWindowRoutines() {
         {ActionControlGet, RunControlGet},
         {ActionStatusBarGetText, RunStatusBarGetText},
         {ActionStatusBarWait, RunStatusBarWait},
+        {ActionPixelGetColor, RunPixelGetColor},
+        {ActionPixelSearch, RunPixelSearch},
+        {ActionImageSearch, RunImageSearch},
     };
     for (const auto& row : Commands)
         SetCommandRoutine(row.action, row.routine);
