@@ -274,14 +274,17 @@ bool ParseCriteria(WindowQuery& query, const ThreadSettings& settings, const Win
 }
 
 bool TestWindow(WindowQuery& query, HWND candidate, RecordMatch record) {
-    std::string title;
     bool have_title = false;
+    // One read into the query's buffer: a search over many windows reads one title each.
     auto candidate_title = [&]() -> const char* {
         if (!have_title) {
-            title = WindowTitle(candidate);
+            if (query.title_buffer.empty())
+                query.title_buffer.resize(MaxTitleLength + 1);
+            if (GetWindowTextA(candidate, query.title_buffer.data(), static_cast<int>(query.title_buffer.size())) <= 0)
+                query.title_buffer[0] = '\0';
             have_title = true;
         }
-        return title.c_str();
+        return query.title_buffer.data();
     };
     if ((query.criteria & CriterionTitle) && !TitleMatches(candidate_title(), query.title, query.match_mode))
         return false;

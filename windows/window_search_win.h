@@ -70,6 +70,8 @@ struct WindowQuery {
 
     int found_count = 0;
     HWND last_match = nullptr;
+    // Where the candidates' titles are read.
+    std::vector<char> title_buffer;
 };
 
 // Reads the criteria under `settings` into `query`. False when no window can match: qls_id names
