@@ -11,10 +11,9 @@
 
 #include "exec/object_seam.h"
 #include "vars/number_format.h"
+#include "loader/ascii_text.h"
 
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 int HexDigitValue(char c) {
     if (c >= '0' && c <= '9')
@@ -282,6 +281,11 @@ ResultCode AssignValue(Variable& target, const EvalToken& value) {
         return target.Assign(value.object);
     case TkVar: return target.Assign(*value.variable);
     case TkOperand: {
+        // An integer literal is an integer result: under a hexadecimal integer format it is
+        // stored as the number, so that it reads as a copy of it would (255 as 0xFF).
+        char format = g_number_format->integer_format;
+        if (value.cached_integer && g_integer_format_changed && (format == 'H' || format == 'h'))
+            return target.Assign(*value.cached_integer);
         ResultCode result = target.Assign(value.text);
         // A literal such as 007 keeps its text; its value is known already.
         if (result == Ok && value.cached_integer)

@@ -195,6 +195,17 @@ _qls_prepare_prefix() {
         echo "qls_wine_setup: cannot set the X11 driver options in $WINEPREFIX" >&2
         return 1
     fi
+    # wineboot started the desktop process (and its system tray) before the option above
+    # existed, and that process reads the X11 options only once: left running, it would keep
+    # its managed windows for the server's whole life, and removing the last tray icon (at
+    # every script's exit) would wait 2 s for the tray window to hide. Ending the server ends
+    # it; the next Wine program starts a desktop that reads the option.
+    /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
+    for _ in $(seq 1 250); do
+        _qls_wineserver_alive || break
+        sleep 0.02
+    done
+    _qls_start_wineserver || return 1
     touch "$WINEPREFIX/.qls-prepared"
 }
 

@@ -1,10 +1,10 @@
 // The numeric-string test: whether a text is an integer, a float or not a number, as the
 // loader and the evaluator both judge it.
+#include "loader/ascii_text.h"
 #include "vars/variable.h"
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 

@@ -183,6 +183,43 @@ ResultCode Variable::Assign(const char* text, size_t length, BufferSize size, Me
     return Ok;
 }
 
+bool Variable::TryGrowForAppend(size_t total_length) {
+    Variable& variable = *Target();
+    size_t needed = total_length + 1;
+    if (needed <= variable.capacity)
+        return true;
+    size_t limit_bytes = MemoryLimitBytes();
+    if (variable.kind != KindOrdinary || variable.memory_kind == MemoryNone || needed > limit_bytes ||
+        needed > UINT32_MAX || (variable.attributes & AttributeObject))
+        return false;
+    size_t new_size = GrowingHeapSize(needed);
+    size_t geometric = static_cast<size_t>(variable.capacity) + variable.capacity / 2;
+    if (new_size < geometric)
+        new_size = geometric;
+    if (new_size > limit_bytes)
+        new_size = limit_bytes;
+    if (new_size > UINT32_MAX)
+        new_size = UINT32_MAX;
+    char* buffer;
+    if (variable.memory_kind == MemoryHeap) {
+        buffer = static_cast<char*>(realloc(variable.contents, new_size));
+        if (!buffer)
+            return false;
+    } else {
+        // An arena buffer cannot grow: the text moves to the heap, and the arena keeps the old
+        // buffer as it keeps every abandoned one.
+        buffer = static_cast<char*>(malloc(new_size));
+        if (!buffer)
+            return false;
+        memcpy(buffer, variable.contents, variable.length + 1);
+        ReleaseVariableMemoryAtExit();
+    }
+    variable.contents = buffer;
+    variable.capacity = static_cast<uint32_t>(new_size);
+    variable.memory_kind = MemoryHeap;
+    return true;
+}
+
 void Variable::AssignEmpty(FreeBuffer free_mode, MarkNeverAssigned mark) {
     Variable& variable = *Target();
     if (variable.kind == KindBuiltIn)

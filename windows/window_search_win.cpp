@@ -35,7 +35,6 @@ constexpr CriteriaWord Words[] = {
     {"exe", CriterionExe},     {"id", CriterionId},
 };
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool StartsWithFolded(const char* text, const char* word) {
     for (; *word; ++text, ++word)
