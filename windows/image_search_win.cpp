@@ -9,7 +9,6 @@
 #include "loader/ascii_text.h"
 #include "ui/dialog_options.h"
 #include "ui/gui_internal_win.h"
-#include "windows/pixel_match_win.h"
 #include "windows/screen_capture_win.h"
 #include "windows/window_commands_win.h"
 
@@ -118,6 +117,16 @@ bool LoadImagePixels(const ImageOptions& options, Image* image) {
     return read && image->pixels.width > 0 && image->pixels.height > 0;
 }
 
+// Each channel of `pixel` within `variation` of the image's.
+bool WithinVariation(uint32_t pixel, uint32_t wanted, int variation) {
+    for (int shift = 0; shift <= 16; shift += 8) {
+        int difference = static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((wanted >> shift) & 0xFF);
+        if (difference > variation || difference < -variation)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 // ImageSearch, OutputVarX, OutputVarY, X1, Y1, X2, Y2, ImageFile
@@ -154,7 +163,7 @@ ResultCode RunImageSearch(Line&) {
                         (options.has_transparent && wanted == transparent))
                         continue;
                     if (options.variation == 0 ? screen_row[x] != wanted
-                                               : !PixelMatcher(wanted, options.variation).Matches(screen_row[x])) {
+                                               : !WithinVariation(screen_row[x], wanted, options.variation)) {
                         all = false;
                         break;
                     }
