@@ -28,8 +28,7 @@ struct CriteriaWord {
     const char* word;
     CriterionBit bit;
 };
-// Longer words first where one begins another ("pid" is not "id", but "id" must not catch
-// "idle"-like text before "pid" is tried: order only matters for shared beginnings).
+// No word begins another, so their order does not matter.
 constexpr CriteriaWord Words[] = {
     {"class", CriterionClass}, {"group", CriterionGroup}, {"pid", CriterionPid},
     {"exe", CriterionExe},     {"id", CriterionId},
