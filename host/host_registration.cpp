@@ -2,9 +2,12 @@
 #include "host/host_registration.h"
 
 #include "exec/command_dispatch.h"
+#include "host/diagnostic_views.h"
 #include "host/lifecycle_commands.h"
 #include "host/message_monitor.h"
 #include "host/thread_commands.h"
+#include "input/input_registration.h"
+#include "input/send_registration.h"
 #include "lib/file_commands.h"
 #include "lib/memory_functions.h"
 #include "lib/run_routines.h"
@@ -34,4 +37,7 @@ void RegisterHostRoutines() {
     SetCommandRoutine(ActionOnExit, RunOnExitCommand);
     SetCommandRoutine(ActionReload, RunReloadCommand);
     RegisterWindowRoutines();
+    RegisterInputRoutines();
+    RegisterSendRoutines();
+    RegisterDiagnosticViewRoutines();
 }

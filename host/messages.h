@@ -293,13 +293,38 @@ namespace window_messages {
 constexpr const char* Parameter1Invalid = "Parameter #1 invalid.  The current thread will exit.";
 constexpr const char* Parameter2Invalid = "Parameter #2 invalid.  The current thread will exit.";
 constexpr const char* Parameter4Invalid = "Parameter #4 invalid.  The current thread will exit.";
-constexpr const char* TargetLabelMissing = "Target label does not exist.  The current thread will exit.";
-constexpr const char* JumpIntoBlock = "A Goto/Gosub must not jump into a block that doesn't enclose it.";
 constexpr const char* BlankGroupName = "Blank group name.";
 constexpr const char* GroupNameTooLong = "Group name too long.";
 constexpr const char* IllegalGroupName = "Illegal group name.";
 
 }  // namespace window_messages
+
+// --- Keyboard and mouse: hotkeys, hooks and hotstrings ---
+
+namespace input_messages {
+
+// printf formats: the key text.
+constexpr const char* InvalidKeyName = "\"%s\" is not a valid key name.";
+constexpr const char* NotAllowedAsPrefix = "\"%s\" is not allowed as a prefix key.";
+// printf formats: the hotkey's name.
+constexpr const char* AltTabNeedsSide = "The AltTab hotkey \"%s\" must specify which key (L or R).";
+constexpr const char* AltTabNeedsOneModifier = "The AltTab hotkey \"%s\" must have exactly one modifier/prefix.";
+constexpr const char* MaxHotkeys = "Max hotkeys.";
+constexpr const char* DuplicateHotkey = "Duplicate hotkey.";
+constexpr const char* OutOfMemory = "Out of memory.";
+// Run time: the Hotkey command adds this to the texts above.
+constexpr const char* ThreadWillExit = "  The current thread will exit.";
+constexpr const char* NonexistentHotkey = "Nonexistent hotkey.";
+constexpr const char* NonexistentVariant = "Nonexistent hotkey variant (IfWin).";
+constexpr const char* TargetLabelMissing = "Target label does not exist.";
+// printf format: the count and the milliseconds.
+constexpr const char* RunawayHotkeys =
+    "%u hotkeys have been received in the last %ums.\n\nDo you want to continue?\n(see #MaxHotkeysPerInterval in the help "
+    "file)";
+constexpr const char* HookNotActivated =
+    "Warning: The keyboard and/or mouse hook could not be activated; some parts of the script will not function.";
+
+}  // namespace input_messages
 
 // --- Script windows, their controls and the control commands ---
 

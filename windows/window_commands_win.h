@@ -36,3 +36,39 @@ ResultCode RunWinGetTitle(Line& line);
 ResultCode RunWinGetClass(Line& line);
 ResultCode RunWinGetText(Line& line);
 ResultCode RunWinGet(Line& line);
+
+// --- Waiting, closing, show state ---
+ResultCode RunWinWait(Line& line);
+ResultCode RunWinClose(Line& line);
+ResultCode RunWinShowState(Line& line);
+ResultCode RunWinMinimizeAll(Line& line);
+
+// --- Activating, moving, titles ---
+ResultCode RunWinActivate(Line& line);
+ResultCode RunWinMove(Line& line);
+ResultCode RunWinSetTitle(Line& line);
+
+// --- Changing attributes, menus and messages ---
+ResultCode RunWinSet(Line& line);
+ResultCode RunWinMenuSelectItem(Line& line);
+ResultCode RunPostMessage(Line& line);
+ResultCode RunSendMessage(Line& line);
+
+// --- Controls ---
+ResultCode RunControlClick(Line& line);
+ResultCode RunControlSend(Line& line);
+ResultCode RunControlMove(Line& line);
+ResultCode RunControlGetPos(Line& line);
+ResultCode RunControlFocus(Line& line);
+ResultCode RunControlGetFocus(Line& line);
+ResultCode RunControlSetText(Line& line);
+ResultCode RunControlGetText(Line& line);
+ResultCode RunControl(Line& line);
+ResultCode RunControlGet(Line& line);
+ResultCode RunStatusBarGetText(Line& line);
+ResultCode RunStatusBarWait(Line& line);
+
+// --- The screen ---
+ResultCode RunPixelGetColor(Line& line);
+ResultCode RunPixelSearch(Line& line);
+ResultCode RunImageSearch(Line& line);

@@ -24,3 +24,9 @@ struct WindowGroup {
 WindowGroup* FindWindowGroup(const char* name);
 // The index of the first specification `window` matches under `settings`, or -1.
 int GroupSpecMatching(const WindowGroup& group, HWND window, const ThreadSettings& settings);
+// The top-level windows, in Z-order, that match any of the group's specifications (visible
+// ones unless hidden windows are detected).
+std::vector<HWND> GroupMembers(const WindowGroup& group, const ThreadSettings& settings);
+// For the commands that take "qls_group NAME" as their whole WinTitle: the group named, or null
+// when the criteria are not that form (or name no group; `is_group_form` tells which).
+WindowGroup* GroupOfCriteria(const WindowCriteria& criteria, bool* is_group_form);

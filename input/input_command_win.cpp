@@ -1,0 +1,4 @@
+// The Input command.
+#include "input/send_registration.h"
+
+void RegisterInputCommandRoutines() {}
