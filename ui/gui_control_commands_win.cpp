@@ -68,25 +68,6 @@ std::string DateText(const SYSTEMTIME& time, bool with_time) {
     return text;
 }
 
-bool ParseDate(const char* text, SYSTEMTIME* time) {
-    size_t length = strlen(text);
-    if (length < 4)
-        return false;
-    *time = SYSTEMTIME{};
-    auto part = [&](size_t offset, size_t count, WORD fallback) -> WORD {
-        if (offset + count > length)
-            return fallback;
-        return static_cast<WORD>(atoi(std::string(text + offset, count).c_str()));
-    };
-    time->wYear = part(0, 4, 0);
-    time->wMonth = part(4, 2, 1);
-    time->wDay = part(6, 2, 1);
-    time->wHour = part(8, 2, 0);
-    time->wMinute = part(10, 2, 0);
-    time->wSecond = part(12, 2, 0);
-    return true;
-}
-
 std::string HotkeyText(HWND hwnd) {
     LRESULT value = SendMessageA(hwnd, HKM_GETHOTKEY, 0, 0);
     UINT vk = LOBYTE(LOWORD(value));
@@ -348,14 +329,14 @@ bool SetContents(GuiWindow& window, int index, const char* value) {
         if (!*value)
             return SendMessageA(control.hwnd, DTM_SETSYSTEMTIME, GDT_NONE, 0) != 0;
         SYSTEMTIME time;
-        return ParseDate(value, &time) && SendMessageA(control.hwnd, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time));
+        return ParseGuiDate(value, &time) && SendMessageA(control.hwnd, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time));
     }
     case GuiControlType::MonthCal: {
         SYSTEMTIME range[2];
-        if (!ParseDate(value, &range[0]))
+        if (!ParseGuiDate(value, &range[0]))
             return false;
         if (const char* dash = strchr(value, '-')) {
-            if (!ParseDate(dash + 1, &range[1]))
+            if (!ParseGuiDate(dash + 1, &range[1]))
                 range[1] = range[0];
             return SendMessageA(control.hwnd, MCM_SETSELRANGE, 0, reinterpret_cast<LPARAM>(range)) != 0;
         }
@@ -675,6 +656,26 @@ int FindGuiControl(GuiWindow* window, const char* control_id) {
 }
 
 // --- Contents ---
+
+bool ParseGuiDate(const char* text, SYSTEMTIME* time) {
+    size_t length = strlen(text);
+    if (length < 4)
+        return false;
+    *time = SYSTEMTIME{};
+    auto part = [&](size_t offset, size_t count, WORD fallback) -> WORD {
+        if (offset + count > length)
+            return fallback;
+        return static_cast<WORD>(atoi(std::string(text + offset, count).c_str()));
+    };
+    time->wYear = part(0, 4, 0);
+    time->wMonth = part(4, 2, 1);
+    time->wDay = part(6, 2, 1);
+    time->wHour = part(8, 2, 0);
+    time->wMinute = part(10, 2, 0);
+    time->wSecond = part(12, 2, 0);
+    return true;
+}
+
 
 void SetHotkeyText(HWND hwnd, const char* text) {
     BYTE modifiers = 0;
