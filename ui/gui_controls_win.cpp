@@ -1029,6 +1029,20 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
         int extent = options.hscroll_pixels >= 0 ? options.hscroll_pixels : 3 * (rect.right - rect.left);
         SendMessageA(hwnd, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(extent), 0);
     }
+    if (added.tab_control_index != NoTabControl) {
+        int tab = TabControlIndex(window, added.tab_control_index);
+        if (tab >= 0) {
+            GuiControlRec& tab_control = window.controls[static_cast<size_t>(tab)];
+            if (type == GuiControlType::ListView)
+                tab_control.attributes |= AttributeTypeSpecific;
+            // Such a tab stays below its controls, so that they draw over it.
+            if (tab_control.attributes & AttributeTypeSpecific)
+                SetWindowPos(tab_control.hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            if (IsWindowVisible(tab_control.hwnd) &&
+                added.tab_page_index == SendMessageA(tab_control.hwnd, TCM_GETCURSEL, 0, 0))
+                InvalidateRect(hwnd, nullptr, TRUE);
+        }
+    }
     if (window.status_bar && type != GuiControlType::StatusBar)
         SetWindowPos(window.status_bar, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 

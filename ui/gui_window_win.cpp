@@ -294,7 +294,13 @@ LRESULT CALLBACK GuiWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lp
     GuiWindow* window = FindGuiWindow(hwnd);
     if (!window)
         return DefDlgProcA(hwnd, message, wparam, lparam);
-    return WindowMessage(*window, hwnd, message, wparam, lparam);
+    // Nothing may unwind through the system's code: a failure here (memory) only leaves the
+    // message to the default handling.
+    try {
+        return WindowMessage(*window, hwnd, message, wparam, lparam);
+    } catch (...) {
+        return DefDlgProcA(hwnd, message, wparam, lparam);
+    }
 }
 
 // --- Event dispatch ---
