@@ -1019,9 +1019,11 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
         if (options.choice >= 1)
             SelectListItem(added, options.choice - 1);
     }
-    if (type == GuiControlType::Tab && options.rows > 0 && options.height == PosUnset) {
+    if (type == GuiControlType::Tab && options.height == PosUnset) {
+        // The rows measure the pages' display area; the tab's own height holds it and its tabs.
         RECT rect{0, 0, width, height};
         SendMessageA(hwnd, TCM_ADJUSTRECT, TRUE, reinterpret_cast<LPARAM>(&rect));
+        SetWindowPos(hwnd, nullptr, 0, 0, width, rect.bottom - rect.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (type == GuiControlType::ListBox && (style & WS_HSCROLL)) {
         RECT rect;

@@ -153,8 +153,12 @@ void RelaunchEvent(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
 LRESULT WindowMessage(GuiWindow& window, HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_DESTROY:
-        if (!window.destroying)
+        // Destroyed from elsewhere (its owner went): the record goes too, without a second
+        // DestroyWindow.
+        if (!window.destroying) {
+            window.destroying = true;
             DestroyGuiWindow(window);
+        }
         return 0;
     case WM_SIZE:
         if (window.status_bar)
