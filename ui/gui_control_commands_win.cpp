@@ -398,6 +398,12 @@ bool MoveControl(GuiWindow& window, GuiControlRec& control, const char* spec, bo
         *field = static_cast<int>(strtol(p + 1, nullptr, 10));
     }
     bool moved = MoveWindow(control.hwnd, x, y, width, height, draw) != 0;
+    if (control.type == GuiControlType::Slider) {
+        // Giving a slider its buddies again puts them beside it where it now is.
+        for (WPARAM side : {TRUE, FALSE})
+            if (LRESULT buddy = SendMessageA(control.hwnd, TBM_GETBUDDY, side, 0))
+                SendMessageA(control.hwnd, TBM_SETBUDDY, side, buddy);
+    }
     if (draw)
         InvalidateRect(window.hwnd, nullptr, TRUE);
     return moved;

@@ -164,6 +164,22 @@ void SetDateRange(HWND hwnd, UINT message, const std::string& text) {
         SendMessageA(hwnd, message, flags, reinterpret_cast<LPARAM>(range));
 }
 
+// A Tab control erases its background with the window's colour (unless -Background).
+LRESULT CALLBACK TabProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR data) {
+    if (message == WM_ERASEBKGND) {
+        auto* window = reinterpret_cast<GuiWindow*>(data);
+        if (window && FindGuiWindow(window->hwnd) == window && window->background_brush) {
+            RECT rect;
+            GetClientRect(hwnd, &rect);
+            FillRect(reinterpret_cast<HDC>(wparam), &rect, window->background_brush);
+            return 1;
+        }
+    } else if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(hwnd, TabProc, 0);
+    }
+    return DefSubclassProc(hwnd, message, wparam, lparam);
+}
+
 }  // namespace
 
 void StripVisualTheme(HWND hwnd) {
@@ -966,6 +982,8 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
         break;
     }
     case GuiControlType::Tab:
+        if (!(control.attributes & AttributeBackgroundDefault))
+            SetWindowSubclass(hwnd, TabProc, 0, reinterpret_cast<DWORD_PTR>(&window));
         window.current_tab_control = static_cast<uint8_t>(window.tab_control_count);
         window.current_tab_page = 0;
         ++window.tab_control_count;
@@ -1040,9 +1058,11 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
             // Such a tab stays below its controls, so that they draw over it.
             if (tab_control.attributes & AttributeTypeSpecific)
                 SetWindowPos(tab_control.hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-            if (IsWindowVisible(tab_control.hwnd) &&
-                added.tab_page_index == SendMessageA(tab_control.hwnd, TCM_GETCURSEL, 0, 0))
+            bool on_current_page = added.tab_page_index == SendMessageA(tab_control.hwnd, TCM_GETCURSEL, 0, 0);
+            if (IsWindowVisible(tab_control.hwnd) && on_current_page)
                 InvalidateRect(hwnd, nullptr, TRUE);
+            else if (!window.first_showing_pending && !on_current_page)
+                ShowWindow(hwnd, SW_HIDE);  // its page shows it when chosen
         }
     }
     if (window.status_bar && type != GuiControlType::StatusBar)

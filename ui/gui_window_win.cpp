@@ -263,9 +263,12 @@ LRESULT WindowMessage(GuiWindow& window, HWND hwnd, UINT message, WPARAM wparam,
     case WM_CTLCOLORSTATIC:
         return HandleCtlColor(window, message, reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
     case WM_ENTERMENULOOP:
+        // No thread starts while the window's menu is open.
+        g_popup_menu_showing = true;
         g_menu_is_showing = true;
         break;
     case WM_EXITMENULOOP:
+        g_popup_menu_showing = false;
         g_menu_is_showing = false;
         break;
     case WM_DROPFILES: {
