@@ -641,19 +641,31 @@ int FindGuiControl(GuiWindow* window, const char* control_id) {
         if (local && (local->IsStatic() || local->IsGlobal()) && (index = bound_to(local)) >= 0)
             return index;
     }
-    // ClassNN, then text.
-    for (int i = 0; i < count; ++i) {
-        char class_name[64] = "";
-        GetClassNameA(window->controls[static_cast<size_t>(i)].hwnd, class_name, sizeof class_name);
-        int sequence = 0;
-        for (int j = 0; j <= i; ++j) {
-            char other[64] = "";
-            GetClassNameA(window->controls[static_cast<size_t>(j)].hwnd, other, sizeof other);
-            if (!lstrcmpiA(other, class_name))
-                ++sequence;
+    // ClassNN: the class name and the control's sequence number among those of its class.
+    size_t id_length = strlen(control_id), digit_start = id_length;
+    while (digit_start > 0 && control_id[digit_start - 1] >= '0' && control_id[digit_start - 1] <= '9')
+        --digit_start;
+    if (digit_start < id_length) {
+        // Class names may end in digits themselves (SysTabControl32): every class that the ID
+        // begins with, followed by digits only, is counted on its own.
+        std::vector<std::pair<size_t, long>> counts;  // class name length, controls seen
+        for (int i = 0; i < count; ++i) {
+            char class_name[64] = "";
+            size_t length = static_cast<size_t>(
+                GetClassNameA(window->controls[static_cast<size_t>(i)].hwnd, class_name, sizeof class_name));
+            if (length == 0 || length < digit_start || length >= id_length || _strnicmp(class_name, control_id, length))
+                continue;
+            long* seen = nullptr;
+            for (auto& entry : counts)
+                if (entry.first == length)
+                    seen = &entry.second;
+            if (!seen) {
+                counts.emplace_back(length, 0);
+                seen = &counts.back().second;
+            }
+            if (++*seen == strtol(control_id + length, nullptr, 10))
+                return i;
         }
-        if (!lstrcmpiA((std::string(class_name) + std::to_string(sequence)).c_str(), control_id))
-            return i;
     }
     for (int i = 0; i < count; ++i)
         if (StartsWithWord(WindowText(window->controls[static_cast<size_t>(i)].hwnd).c_str(), control_id))
