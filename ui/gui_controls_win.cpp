@@ -180,6 +180,25 @@ LRESULT CALLBACK TabProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, 
     return DefSubclassProc(hwnd, message, wparam, lparam);
 }
 
+// The height of a ListView showing `rows` rows in its view.
+int ListViewViewHeight(HWND list, double rows, int text_height) {
+    DWORD view = static_cast<DWORD>(SendMessageA(list, LVM_GETVIEW, 0, 0));
+    int vertical_spacing = HIWORD(static_cast<DWORD>(SendMessageA(list, LVM_GETITEMSPACING, FALSE, 0)));
+    switch (view) {
+    case LV_VIEW_TILE: return static_cast<int>((vertical_spacing - 3) * rows) + 7;
+    case LV_VIEW_LIST:
+    case LV_VIEW_SMALLICON: {
+        int item_height = GetSystemMetrics(SM_CYSMICON);
+        if (text_height > item_height)
+            item_height = text_height;
+        return static_cast<int>(item_height * rows + rows - 1) + 11;
+    }
+    case LV_VIEW_ICON:
+        return static_cast<int>(GetSystemMetrics(SM_CYICON) * rows + vertical_spacing * (rows - 1)) + text_height + 16;
+    default: return ListViewHeightForRows(list, rows);
+    }
+}
+
 }  // namespace
 
 void StripVisualTheme(HWND hwnd) {
@@ -817,7 +836,9 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
             SendMessageA(hwnd, LVM_SETBKCOLOR, 0, static_cast<LPARAM>(options.background_color));
         }
         if (options.height == PosUnset)
-            height = ListViewHeightForRows(hwnd, options.rows > 0 ? options.rows : 5);
+            height = ListViewViewHeight(hwnd, options.rows > 0 ? options.rows : 5, metrics.text_height);
+        if (options.count_hint > 0)
+            SendMessageA(hwnd, LVM_SETITEMCOUNT, static_cast<WPARAM>(options.count_hint), 0);
         SetWindowPos(hwnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         break;
     }
