@@ -149,6 +149,56 @@ int ListViewHeightForRows(HWND list, double rows) {
     return header_height + static_cast<int>(rows * item_height) + 4;
 }
 
+// A range of two dates joined by "-", either side possibly empty (DTM_SETRANGE, MCM_SETRANGE).
+void SetDateRange(HWND hwnd, UINT message, const std::string& text) {
+    if (text.empty())
+        return;
+    size_t dash = text.find('-');
+    SYSTEMTIME range[2] = {};
+    WPARAM flags = 0;
+    if (ParseGuiDate(text.substr(0, dash).c_str(), &range[0]))
+        flags |= GDTR_MIN;
+    if (dash != std::string::npos && ParseGuiDate(text.substr(dash + 1).c_str(), &range[1]))
+        flags |= GDTR_MAX;
+    if (flags)
+        SendMessageA(hwnd, message, flags, reinterpret_cast<LPARAM>(range));
+}
+
+// A Tab control erases its background with the window's colour (unless -Background).
+LRESULT CALLBACK TabProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR data) {
+    if (message == WM_ERASEBKGND) {
+        auto* window = reinterpret_cast<GuiWindow*>(data);
+        if (window && FindGuiWindow(window->hwnd) == window && window->background_brush) {
+            RECT rect;
+            GetClientRect(hwnd, &rect);
+            FillRect(reinterpret_cast<HDC>(wparam), &rect, window->background_brush);
+            return 1;
+        }
+    } else if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(hwnd, TabProc, 0);
+    }
+    return DefSubclassProc(hwnd, message, wparam, lparam);
+}
+
+// The height of a ListView showing `rows` rows in its view.
+int ListViewViewHeight(HWND list, double rows, int text_height) {
+    DWORD view = static_cast<DWORD>(SendMessageA(list, LVM_GETVIEW, 0, 0));
+    int vertical_spacing = HIWORD(static_cast<DWORD>(SendMessageA(list, LVM_GETITEMSPACING, FALSE, 0)));
+    switch (view) {
+    case LV_VIEW_TILE: return static_cast<int>((vertical_spacing - 3) * rows) + 7;
+    case LV_VIEW_LIST:
+    case LV_VIEW_SMALLICON: {
+        int item_height = GetSystemMetrics(SM_CYSMICON);
+        if (text_height > item_height)
+            item_height = text_height;
+        return static_cast<int>(item_height * rows + rows - 1) + 11;
+    }
+    case LV_VIEW_ICON:
+        return static_cast<int>(GetSystemMetrics(SM_CYICON) * rows + vertical_spacing * (rows - 1)) + text_height + 16;
+    default: return ListViewHeightForRows(list, rows);
+    }
+}
+
 }  // namespace
 
 void StripVisualTheme(HWND hwnd) {
@@ -652,6 +702,20 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
 
     // 15. Creation.
     size_t index = window.controls.size();
+    if (type == GuiControlType::DateTime && options.choose_none)
+        style |= DTS_SHOWNONE;
+    if (type == GuiControlType::MonthCal && strchr(text, '-'))
+        style |= MCS_MULTISELECT;
+    // An UpDown beside a status bar, or in a tab that holds a ListView, is attached by hand:
+    // the system's own choice of buddy would be the wrong window.
+    bool explicit_buddy = false;
+    if (type == GuiControlType::UpDown && (style & UDS_AUTOBUDDY)) {
+        int tab = control.tab_control_index == NoTabControl ? -1 : TabControlIndex(window, control.tab_control_index);
+        if (window.status_bar || (tab >= 0 && (window.controls[static_cast<size_t>(tab)].attributes & AttributeTypeSpecific))) {
+            style &= ~UDS_AUTOBUDDY;
+            explicit_buddy = true;
+        }
+    }
     HMENU id = reinterpret_cast<HMENU>(static_cast<uintptr_t>(index + ControlIdOffset));
     std::string caption;
     switch (type) {
@@ -772,7 +836,9 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
             SendMessageA(hwnd, LVM_SETBKCOLOR, 0, static_cast<LPARAM>(options.background_color));
         }
         if (options.height == PosUnset)
-            height = ListViewHeightForRows(hwnd, options.rows > 0 ? options.rows : 5);
+            height = ListViewViewHeight(hwnd, options.rows > 0 ? options.rows : 5, metrics.text_height);
+        if (options.count_hint > 0)
+            SendMessageA(hwnd, LVM_SETITEMCOUNT, static_cast<WPARAM>(options.count_hint), 0);
         SetWindowPos(hwnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         break;
     }
@@ -806,21 +872,35 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
             SetWindowLongPtrA(hwnd, GWL_STYLE, (GetWindowLongPtrA(hwnd, GWL_STYLE) & ~0xC) | DTS_TIMEFORMAT);
         else if (*text)
             SendMessageA(hwnd, DTM_SETFORMATA, 0, reinterpret_cast<LPARAM>(text));
-        if (options.choose_date.size() >= 8) {
-            SYSTEMTIME time = {};
-            const std::string& d = options.choose_date;
-            time.wYear = static_cast<WORD>(atoi(d.substr(0, 4).c_str()));
-            time.wMonth = static_cast<WORD>(atoi(d.substr(4, 2).c_str()));
-            time.wDay = static_cast<WORD>(atoi(d.substr(6, 2).c_str()));
-            if (d.size() >= 14) {
-                time.wHour = static_cast<WORD>(atoi(d.substr(8, 2).c_str()));
-                time.wMinute = static_cast<WORD>(atoi(d.substr(10, 2).c_str()));
-                time.wSecond = static_cast<WORD>(atoi(d.substr(12, 2).c_str()));
-            }
-            SendMessageA(hwnd, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time));
+        SetDateRange(hwnd, DTM_SETRANGE, options.range_dates);
+        if (options.choose_none) {
+            SendMessageA(hwnd, DTM_SETSYSTEMTIME, GDT_NONE, 0);
+        } else if (!options.choose_date.empty()) {
+            SYSTEMTIME time;
+            if (ParseGuiDate(options.choose_date.c_str(), &time))
+                SendMessageA(hwnd, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time));
         }
+        if (control.text_color != CLR_DEFAULT)
+            SendMessageA(hwnd, DTM_SETMCCOLOR, MCSC_TEXT, static_cast<LPARAM>(control.text_color));
         break;
-    case GuiControlType::MonthCal:
+    case GuiControlType::MonthCal: {
+        if (style & MCS_MULTISELECT)
+            SendMessageA(hwnd, MCM_SETMAXSELCOUNT, 366, 0);
+        SetDateRange(hwnd, MCM_SETRANGE, options.range_dates);
+        const std::string& chosen = *text ? std::string(text) : options.choose_date;
+        SYSTEMTIME range[2];
+        if (!chosen.empty() && ParseGuiDate(chosen.c_str(), &range[0])) {
+            size_t dash = chosen.find('-');
+            if (dash != std::string::npos && (style & MCS_MULTISELECT)) {
+                if (!ParseGuiDate(chosen.c_str() + dash + 1, &range[1]))
+                    range[1] = range[0];
+                SendMessageA(hwnd, MCM_SETSELRANGE, 0, reinterpret_cast<LPARAM>(range));
+            } else {
+                SendMessageA(hwnd, MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&range[0]));
+            }
+        }
+        if (control.text_color != CLR_DEFAULT)
+            SendMessageA(hwnd, MCM_SETCOLOR, MCSC_TEXT, static_cast<LPARAM>(control.text_color));
         if (options.width == PosUnset || options.height == PosUnset) {
             RECT minimum{};
             SendMessageA(hwnd, MCM_GETMINREQRECT, 0, reinterpret_cast<LPARAM>(&minimum));
@@ -839,6 +919,7 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
             SetWindowPos(hwnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
         break;
+    }
     case GuiControlType::Hotkey:
         if (*text)
             SetHotkeyText(hwnd, text);
@@ -846,7 +927,29 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
             SendMessageA(hwnd, HKM_SETRULES, static_cast<WPARAM>(options.limit), MAKELPARAM(HOTKEYF_CONTROL | HOTKEYF_ALT, 0));
         break;
     case GuiControlType::UpDown: {
+        bool attaches = (style & UDS_AUTOBUDDY) || explicit_buddy;
+        GuiControlRec* buddy = attaches && index > 0 ? &window.controls[index - 1] : nullptr;
+        if (explicit_buddy && buddy)
+            SendMessageA(hwnd, UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy->hwnd), 0);
         int low = options.range_given ? options.range_min : 0, high = options.range_given ? options.range_max : 100;
+        if (buddy && !options.range_given && buddy->type == GuiControlType::ListBox) {
+            low = (style & UDS_HORZ) ? 0 : 32767;
+            high = (style & UDS_HORZ) ? 32767 : 0;
+        }
+        if (buddy && window.last_width_computed) {
+            // The buddy was as wide as its text: it grows by the arrows' width, which sit beside it.
+            RECT updown_rect, buddy_rect;
+            GetWindowRect(hwnd, &updown_rect);
+            GetWindowRect(buddy->hwnd, &buddy_rect);
+            MapWindowPoints(nullptr, window.hwnd, reinterpret_cast<POINT*>(&updown_rect), 2);
+            MapWindowPoints(nullptr, window.hwnd, reinterpret_cast<POINT*>(&buddy_rect), 2);
+            int updown_width = updown_rect.right - updown_rect.left;
+            SetWindowPos(buddy->hwnd, nullptr, 0, 0, buddy_rect.right - buddy_rect.left + updown_width,
+                         buddy_rect.bottom - buddy_rect.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            if (style & UDS_ALIGNRIGHT)
+                SetWindowPos(hwnd, nullptr, updown_rect.left + updown_width, updown_rect.top, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
         SendMessageA(hwnd, UDM_SETRANGE32, static_cast<WPARAM>(low), high);
         if (low < -32767 || high > 32767)
             control.attributes |= AttributeTypeSpecific;
@@ -874,6 +977,13 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
         if (control.attributes & AttributeTypeSpecific)
             position = low + high - position;
         SendMessageA(hwnd, TBM_SETPOS, TRUE, position);
+        for (int side = 0; side < 2; ++side) {
+            const std::string& name = side == 0 ? options.buddy1 : options.buddy2;
+            int buddy = name.empty() ? -1 : FindGuiControl(&window, name.c_str());
+            if (buddy >= 0)
+                SendMessageA(hwnd, TBM_SETBUDDY, side == 0 ? TRUE : FALSE,
+                             reinterpret_cast<LPARAM>(window.controls[static_cast<size_t>(buddy)].hwnd));
+        }
         break;
     }
     case GuiControlType::Progress: {
@@ -893,6 +1003,8 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
         break;
     }
     case GuiControlType::Tab:
+        if (!(control.attributes & AttributeBackgroundDefault))
+            SetWindowSubclass(hwnd, TabProc, 0, reinterpret_cast<DWORD_PTR>(&window));
         window.current_tab_control = static_cast<uint8_t>(window.tab_control_count);
         window.current_tab_page = 0;
         ++window.tab_control_count;
@@ -946,15 +1058,33 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
         if (options.choice >= 1)
             SelectListItem(added, options.choice - 1);
     }
-    if (type == GuiControlType::Tab && options.rows > 0 && options.height == PosUnset) {
+    if (type == GuiControlType::Tab && options.height == PosUnset) {
+        // The rows measure the pages' display area; the tab's own height holds it and its tabs.
         RECT rect{0, 0, width, height};
         SendMessageA(hwnd, TCM_ADJUSTRECT, TRUE, reinterpret_cast<LPARAM>(&rect));
+        SetWindowPos(hwnd, nullptr, 0, 0, width, rect.bottom - rect.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (type == GuiControlType::ListBox && (style & WS_HSCROLL)) {
         RECT rect;
         GetWindowRect(hwnd, &rect);
         int extent = options.hscroll_pixels >= 0 ? options.hscroll_pixels : 3 * (rect.right - rect.left);
         SendMessageA(hwnd, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(extent), 0);
+    }
+    if (added.tab_control_index != NoTabControl) {
+        int tab = TabControlIndex(window, added.tab_control_index);
+        if (tab >= 0) {
+            GuiControlRec& tab_control = window.controls[static_cast<size_t>(tab)];
+            if (type == GuiControlType::ListView)
+                tab_control.attributes |= AttributeTypeSpecific;
+            // Such a tab stays below its controls, so that they draw over it.
+            if (tab_control.attributes & AttributeTypeSpecific)
+                SetWindowPos(tab_control.hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            bool on_current_page = added.tab_page_index == SendMessageA(tab_control.hwnd, TCM_GETCURSEL, 0, 0);
+            if (IsWindowVisible(tab_control.hwnd) && on_current_page)
+                InvalidateRect(hwnd, nullptr, TRUE);
+            else if (!window.first_showing_pending && !on_current_page)
+                ShowWindow(hwnd, SW_HIDE);  // its page shows it when chosen
+        }
     }
     if (window.status_bar && type != GuiControlType::StatusBar)
         SetWindowPos(window.status_bar, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -965,7 +1095,7 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
     RECT rect;
     GetWindowRect(hwnd, &rect);
     MapWindowPoints(nullptr, window.hwnd, reinterpret_cast<POINT*>(&rect), 2);
-    if (type == GuiControlType::UpDown && (style & UDS_AUTOBUDDY) && index > 0) {
+    if (type == GuiControlType::UpDown && ((style & UDS_AUTOBUDDY) || explicit_buddy) && index > 0) {
         RECT buddy;
         GetWindowRect(window.controls[index - 1].hwnd, &buddy);
         MapWindowPoints(nullptr, window.hwnd, reinterpret_cast<POINT*>(&buddy), 2);

@@ -106,6 +106,8 @@ void AddListItems(GuiWindow& window, GuiControlRec& control, const char* text);
 
 // The window text of a control (for an Edit with "\r\n" turned into "\n").
 std::string ControlWindowText(const GuiControlRec& control);
+// A date YYYYMMDD[HH24MISS] (missing parts: the first month, day and midnight).
+bool ParseGuiDate(const char* text, SYSTEMTIME* time);
 // Sets a Hotkey control from the modifier-symbol form ("^!k").
 void SetHotkeyText(HWND hwnd, const char* text);
 // What Submit stores for the control (and GuiControlGet reads).

@@ -153,8 +153,12 @@ void RelaunchEvent(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
 LRESULT WindowMessage(GuiWindow& window, HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_DESTROY:
-        if (!window.destroying)
+        // Destroyed from elsewhere (its owner went): the record goes too, without a second
+        // DestroyWindow.
+        if (!window.destroying) {
+            window.destroying = true;
             DestroyGuiWindow(window);
+        }
         return 0;
     case WM_SIZE:
         if (window.status_bar)
@@ -259,9 +263,12 @@ LRESULT WindowMessage(GuiWindow& window, HWND hwnd, UINT message, WPARAM wparam,
     case WM_CTLCOLORSTATIC:
         return HandleCtlColor(window, message, reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
     case WM_ENTERMENULOOP:
+        // No thread starts while the window's menu is open.
+        g_popup_menu_showing = true;
         g_menu_is_showing = true;
         break;
     case WM_EXITMENULOOP:
+        g_popup_menu_showing = false;
         g_menu_is_showing = false;
         break;
     case WM_DROPFILES: {
@@ -294,7 +301,13 @@ LRESULT CALLBACK GuiWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lp
     GuiWindow* window = FindGuiWindow(hwnd);
     if (!window)
         return DefDlgProcA(hwnd, message, wparam, lparam);
-    return WindowMessage(*window, hwnd, message, wparam, lparam);
+    // Nothing may unwind through the system's code: a failure here (memory) only leaves the
+    // message to the default handling.
+    try {
+        return WindowMessage(*window, hwnd, message, wparam, lparam);
+    } catch (...) {
+        return DefDlgProcA(hwnd, message, wparam, lparam);
+    }
 }
 
 // --- Event dispatch ---
