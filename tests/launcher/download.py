@@ -9,6 +9,8 @@ file it serves. One case per run (the argument):
   tampered      the server's file differs from the configured digest: it is deleted, not
                 recorded, and the download is reported as failed
   server_down   nothing listens at the address: the download is reported as failed
+  unconfigured  a launcher built without a digest, as the product is by default: even the
+                genuine file is deleted and the download reported as failed
   folder_cancel Cancel at the first question does nothing; Cancel in the folder dialog removes
                 the default folder the launcher had just created"""
 
@@ -28,7 +30,7 @@ FOLDER_ATTEMPTS = 5
 MAIN_TEXT = re.compile(r"(\d+) bytes out of (\d+) bytes")
 
 case = sys.argv[1] if len(sys.argv) == 2 else ""
-if case not in ("verified", "no_size", "tampered", "server_down", "folder_cancel"):
+if case not in ("verified", "no_size", "tampered", "server_down", "unconfigured", "folder_cancel"):
     sys.exit(__doc__)
 
 harness = Harness()
@@ -43,7 +45,8 @@ else:
     server = DripServer(served, piece_size=piece, pause_seconds=0.05, send_length=(case != "no_size")).start()
     port = server.port
 website = f"http://127.0.0.1:{port}/"
-launcher_exe = harness.build_launcher("launcher", f"http://127.0.0.1:{port}/Vorn.exe", website, sha256_of(body))
+launcher_exe = harness.build_launcher("launcher", f"http://127.0.0.1:{port}/Vorn.exe", website,
+                                      "" if case == "unconfigured" else sha256_of(body))
 default_folder = harness.wineprefix / "drive_c" / "Program Files" / "Vorn"
 download_folder = harness.work / "download"
 download_folder.mkdir()
@@ -141,7 +144,7 @@ elif case == "no_size":
     harness.probe("close", GUI_CLASS, WINDOW_TITLE)
     harness.expect(case, "exit code after closing", 0, harness.wait_exit(launcher))
 
-elif case in ("tampered", "server_down"):
+elif case in ("tampered", "server_down", "unconfigured"):
     stale = harness.missing_path("recorded")
     launcher = start({"filelocation": stale})
     # A refused connection may close the progress window before anyone sees it.
@@ -150,7 +153,7 @@ elif case in ("tampered", "server_down"):
     harness.expect(case, "no file left", False, target.exists())
     harness.expect(case, "registry unchanged", {"filelocation": stale}, harness.registry())
     harness.expect(case, "nothing started", [], harness.started(target))
-    if case == "tampered":
+    if server:
         harness.expect(case, "the file was fetched", ["/Vorn.exe"], server.requests)
     harness.expect(case, "still running", None, harness.wait_exit(launcher, 0.5))
     harness.probe("close", GUI_CLASS, WINDOW_TITLE)
