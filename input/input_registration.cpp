@@ -69,7 +69,7 @@ void RegisterInputRoutines() {
     SetBuiltInRoutine("GetKeyName", GetKeyFunction);
     SetBuiltInRoutine("GetKeyVK", GetKeyFunction);
     SetBuiltInRoutine("GetKeySC", GetKeyFunction);
-    RegisterKeyStateRoutines();
+    RegisterSystemInputRoutines();
     RegisterBlockInputRoutine();
     RegisterHotkeyFiring();
     SetSuspendHandler(OnSuspend);

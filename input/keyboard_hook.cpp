@@ -442,6 +442,18 @@ HookVerdict PassEvent(EventContext& context) {
             if (!LogicallyDown(ModLCtrl | ModRCtrl) && (!win || !LogicallyDown(ModLAlt | ModRAlt | ModLShift | ModRShift)))
                 SendMaskKey();
         }
+        // Ctrl+Alt+Del and Win+L take the desktop away before the keys' releases could arrive:
+        // every key counts as up again.
+        bool secure_attention = !event.key_up && (event.vk == VkDelete || event.vk == VkDecimal) &&
+                                (g_modifiers_physical & (ModLCtrl | ModRCtrl)) &&
+                                (g_modifiers_physical & (ModLAlt | ModRAlt)) &&
+                                !(g_modifiers_physical & (ModLShift | ModRShift));
+        bool lock_workstation = !event.key_up && event.vk == 'L' && g_modifiers_logical &&
+                                !(g_modifiers_logical & ~(ModLWin | ModRWin));
+        if (secure_attention || lock_workstation) {
+            ClearHookState(HookSource::Keyboard);
+            return HookVerdict::Pass;
+        }
         // The system's own Alt-Tab menu: opened by Tab with Alt down, closed by Alt's release.
         if (event.vk == VkTab && !event.key_up && LogicallyDown(ModLAlt | ModRAlt) && !LogicallyDown(ModLCtrl | ModRCtrl))
             g_alt_tab_menu_visible = true;
