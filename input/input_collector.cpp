@@ -122,6 +122,9 @@ HotstringMatch FindHotstringMatch(const HotstringBuffer& buffer, bool (*criterio
 HookVerdict CollectKeyEvent(Vk vk, Sc sc, bool key_up, SidedModifiers modifiers, bool generated) {
     if (key_up)
         return HookVerdict::Pass;
+    // Hotstrings never collect generated events either.
+    if (generated && g_input_listener && g_input_listener->ignore_generated)
+        return HookVerdict::Pass;
     if (g_input_listener && g_input_listener->key_down && g_input_listener->key_down(vk, sc, modifiers))
         return HookVerdict::Suppress;
     bool collect_hotstrings = !generated && !g_hotstrings.empty() && !(g_input_listener && g_input_listener->invisible);

@@ -20,6 +20,8 @@ struct InputListener {
     bool (*characters)(const char* chars, int count) = nullptr;
     // While set, invisible input is in progress: hotstrings are not collected.
     bool invisible = false;
+    // Events that scripts generate are not handed to the listener.
+    bool ignore_generated = false;
 };
 // Installs (or, with null, removes) the Input command's listener.
 void SetInputListener(const InputListener* listener);

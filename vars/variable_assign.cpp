@@ -287,17 +287,9 @@ ResultCode Variable::Close(ContentsAre contents) {
 namespace {
 
 // Produces the text of a number in the thread's formats.
-std::string FormatInteger(int64_t integer) {
-    char buffer[32];
-    char letter = g_number_format->integer_format;
-    if (letter == 'H' || letter == 'h') {
-        uint64_t magnitude = integer < 0 ? 0 - static_cast<uint64_t>(integer) : static_cast<uint64_t>(integer);
-        snprintf(buffer, sizeof buffer, letter == 'H' ? "%s0x%" PRIX64 : "%s0x%" PRIx64, integer < 0 ? "-" : "",
-                 magnitude);
-    } else {
-        snprintf(buffer, sizeof buffer, "%" PRId64, integer);
-    }
-    return buffer;
+std::string IntegerText(int64_t integer) {
+    char buffer[IntegerTextSize];
+    return std::string(buffer, FormatInteger(integer, buffer));
 }
 
 std::string FormatDouble(double number) {
@@ -328,7 +320,7 @@ ResultCode Variable::Assign(int64_t integer) {
     if (variable.kind == KindBuiltIn)
         return Ok;
     if (IsClipboardKind(variable)) {
-        std::string text = FormatInteger(integer);
+        std::string text = IntegerText(integer);
         return AssignClipboardText(text.data(), text.size());
     }
     ReleaseObject(variable);
@@ -356,7 +348,7 @@ ResultCode Variable::ProduceText() {
     bool is_integer = (variable.attributes & AttributeIntegerValid) != 0;
     int64_t integer = variable.value.integer;
     double number = variable.value.number;
-    std::string text = is_integer ? FormatInteger(integer) : FormatDouble(number);
+    std::string text = is_integer ? IntegerText(integer) : FormatDouble(number);
     // Assign clears the flags but leaves the value field alone, so the number is still there.
     ResultCode result = variable.Assign(text.data(), text.size());
     if (result != Ok)

@@ -134,8 +134,9 @@ const SendCase EventCases[] = {
     // ...but a plain tap is a plain tap.
     {"{LWin down}{LWin up}", "+LWin -LWin"},
     {"{LAlt down}{LAlt up}", "+LAlt -LAlt"},
-    {"{LWin down}{NoSuchKey}{LWin up}", "+LWin +Control -Control -LWin"},
-    {"{LAlt down}{NoSuchKey}{LAlt up}", "+LAlt +Control -Control -LAlt"},
+    // A release not right after its own press, with the press the last key event, is masked.
+    {"{LWin down}{Click 0}{LWin up}", "+LWin [click 0] +Control -Control -LWin"},
+    {"{LAlt down}{Click 0}{LAlt up}", "+LAlt [click 0] +Control -Control -LAlt"},
     {"{LWin 2}", "+LWin -LWin +LWin -LWin"},
     {"{CTRLDOWN}a{CTRLUP}", "+Control +A -A -Control"},
     {"{ASC 65}", "+LAlt +Numpad6 -Numpad6 +Numpad5 -Numpad5 -Alt"},
