@@ -84,7 +84,10 @@ void* g_history_previous_window = nullptr;
 
 constexpr unsigned WindowTitleMessageId = 0x418;  // WM_USER+24: wParam the buffer, lParam the window
 
-KeyHistoryEntry* RecordHistory(Vk vk, Sc sc, bool key_up, uint32_t tick, char type) {
+enum class HistoryTitle { Request, Omit };
+
+KeyHistoryEntry* RecordHistory(Vk vk, Sc sc, bool key_up, uint32_t tick, char type,
+                               HistoryTitle title = HistoryTitle::Request) {
     if (g_history_size <= 0)
         return nullptr;
     KeyHistoryEntry& entry = g_history[g_history_next];
@@ -97,6 +100,8 @@ KeyHistoryEntry* RecordHistory(Vk vk, Sc sc, bool key_up, uint32_t tick, char ty
     entry.elapsed = g_history_previous_tick ? static_cast<float>(tick - g_history_previous_tick) / 1000.0f : 0.0f;
     g_history_previous_tick = tick;
     entry.title[0] = '\0';
+    if (title == HistoryTitle::Omit)
+        return &entry;
     void* window = g_hook_services.foreground_window ? g_hook_services.foreground_window() : nullptr;
     if (!window)
         memcpy(entry.title, "N/A", 4);
@@ -604,6 +609,9 @@ HookVerdict ProcessEvent(HookEvent event) {
 
     if (!record->used_as_prefix && !record->used_as_suffix)
         return PassEvent(context);
+    // The script's own menus need their clicks, hotkey or not.
+    if (!is_keyboard && (event.vk == VkLButton || event.vk == VkRButton) && g_popup_menu_showing)
+        return PassEvent(context);
 
     // A mouse-only script has no keyboard hook to follow the modifiers: ask the system.
     if (!is_keyboard && !(g_installed_hooks & 1) && g_hook_services.async_key_down)
@@ -1076,7 +1084,11 @@ void SetKeyHistorySize(int size) {
     memset(g_history, 0, sizeof g_history);
 }
 
-void RecordGeneratedKey(Vk vk, Sc sc, bool key_up, uint32_t tick) { RecordHistory(vk, sc, key_up, tick, 'i'); }
+// The sender records its own keystrokes here when no hook sees them; they go to the window
+// the script itself chose, so no title is looked up for them.
+void RecordGeneratedKey(Vk vk, Sc sc, bool key_up, uint32_t tick) {
+    RecordHistory(vk, sc, key_up, tick, 'i', HistoryTitle::Omit);
+}
 
 std::string KeyHistoryText() {
     char line[300];
