@@ -200,6 +200,8 @@ TEST_F(KeyboardHookTest, KeyHistoryRecordsTypes) {
     EXPECT_NE(text.find("\r\n41  01E\th\td\t"), std::string::npos) << text;
     EXPECT_NE(text.find("\r\n41  01E\ti\td\t"), std::string::npos) << text;
     EXPECT_NE(text.find("\r\n41  01E\ts\tu\t"), std::string::npos) << text;
+    // The second newest entry the script did not generate: the press of a.
+    EXPECT_EQ(PriorKeyName(), "A");
     SetKeyHistorySize(0);
     EXPECT_EQ(PriorKeyName(), "");
     SetKeyHistorySize(40);
