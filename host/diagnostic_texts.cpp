@@ -9,6 +9,7 @@
 #include "exec/execution_engine.h"
 #include "host/diagnostic_views.h"
 #include "host/line_listing.h"
+#include "host/messages.h"
 #include "host/thread_settings.h"
 #include "loader/ascii_text.h"
 #include "loader/command_table.h"
@@ -19,15 +20,12 @@
 
 namespace {
 
-constexpr const char* RefreshHint = "\r\nPress [F5] to refresh.";
-constexpr const char* DashedLine = "\r\n--------------------------------------------------\r\n";
+using namespace view_messages;
+
 constexpr size_t ViewRoom = 65535;
 
 std::string LineLogText(int line_limit) {
-    std::string text =
-        "Script lines most recently executed (oldest first).  Press [F5] to refresh.  The seconds elapsed between a "
-        "line and the one after it is in parentheses to the right (if not 0).  The bottommost line's elapsed time is "
-        "the number of seconds since it executed.\r\n\r\n";
+    std::string text = LinesHeader;
     uint32_t now = platform::TickCount();
     // The newest `line_limit` entries, oldest first.
     std::vector<const LineLogEntry*> entries;
@@ -103,7 +101,7 @@ std::string VariablesText() {
     if (!function && g_thread)
         function = g_thread->function_set_aside;
     if (function) {
-        text += "Local Variables for ";
+        text += LocalVariablesFor;
         text += function->name;
         text += "()";
         text += DashedLine;
@@ -111,7 +109,7 @@ std::string VariablesText() {
                         function->overflow_variable_count);
         text += "\r\n\r\n";
     }
-    text += "Global Variables (alphabetical)";
+    text += GlobalVariables;
     text += DashedLine;
     AppendVariables(text, g_script.variables, g_script.variable_count, g_script.overflow_variables,
                     g_script.overflow_variable_count);

@@ -7,6 +7,7 @@
 
 #include "host/diagnostic_views.h"
 #include "host/message_pump.h"
+#include "host/messages.h"
 #include "host/pseudo_threads.h"
 #include "host/script_timers.h"
 #include "host/thread_settings.h"
@@ -67,20 +68,18 @@ std::string KeyHistoryViewText() {
 
     std::string text;
     char line[512];
-    snprintf(line, sizeof line, "Window: %s\r\nKeybd hook: %s\r\nMouse hook: %s\r\nEnabled Timers: %u of %u (",
-             title, g_installed_hooks & 1 ? "yes" : "no",
+    snprintf(line, sizeof line, view_messages::KeyHistoryHead, title, g_installed_hooks & 1 ? "yes" : "no",
              g_installed_hooks & 2 ? "yes" : "no",
              static_cast<unsigned>(g_enabled_timer_count), static_cast<unsigned>(g_timer_count));
     text += line;
     text += timers;
-    snprintf(line, sizeof line,
-             ")\r\nInterrupted threads: %d%s\r\nPaused threads: %d of %d (%d layers)\r\nModifiers (GetKeyState() now) = %s\r\n",
-             interrupted, interrupted ? " (preempted: they will resume when the current thread finishes)" : "", paused,
+    snprintf(line, sizeof line, view_messages::KeyHistoryThreads, interrupted,
+             interrupted ? view_messages::Preempted : "", paused,
              g_running_thread_count, g_sleeping_layer_count, modifiers);
     text += line;
     // The hook's part: its modifier states, the column header and the recorded events.
     text += KeyHistoryText();
-    text += g_load_settings.key_history_size > 0 ? "\r\nPress [F5] to refresh." : "\r\nKey History has been disabled via #KeyHistory 0.";
+    text += g_load_settings.key_history_size > 0 ? view_messages::RefreshHint : view_messages::KeyHistoryDisabled;
     return text;
 }
 

@@ -356,3 +356,29 @@ constexpr const char* CantCreateFont = "Can't create font.  The current thread w
 constexpr const char* TabNameMissing = "Tab name doesn't exist yet.  The current thread will exit.";
 
 }  // namespace gui_messages
+
+// --- The diagnostic views' own texts ---
+
+namespace view_messages {
+
+constexpr const char* RefreshHint = "\r\nPress [F5] to refresh.";
+constexpr const char* LinesHeader =
+    "Script lines most recently executed (oldest first).  Press [F5] to refresh.  The seconds elapsed between a "
+    "line and the one after it is in parentheses to the right (if not 0).  The bottommost line's elapsed time is "
+    "the number of seconds since it executed.\r\n\r\n";
+// printf formats: the seconds.
+constexpr const char* StillWaiting = "STILL WAITING (%0.2f): ";
+constexpr const char* Elapsed = " (%0.2f)";
+constexpr const char* LocalVariablesFor = "Local Variables for ";
+constexpr const char* GlobalVariables = "Global Variables (alphabetical)";
+constexpr const char* DashedLine = "\r\n--------------------------------------------------\r\n";
+// printf formats: the window's title, "yes" or "no" twice, the enabled and all timers.
+constexpr const char* KeyHistoryHead = "Window: %s\r\nKeybd hook: %s\r\nMouse hook: %s\r\nEnabled Timers: %u of %u (";
+// printf format: the interrupted threads, the note below or nothing, the paused and running
+// threads, the sleeping layers, the modifiers.
+constexpr const char* KeyHistoryThreads =
+    ")\r\nInterrupted threads: %d%s\r\nPaused threads: %d of %d (%d layers)\r\nModifiers (GetKeyState() now) = %s\r\n";
+constexpr const char* Preempted = " (preempted: they will resume when the current thread finishes)";
+constexpr const char* KeyHistoryDisabled = "\r\nKey History has been disabled via #KeyHistory 0.";
+
+}  // namespace view_messages

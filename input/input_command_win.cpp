@@ -31,7 +31,45 @@ uint64_t g_generation = 0;
 uint64_t g_superseded_generation = 0;
 std::string g_superseded_text;
 
-bool OnKeyDown(Vk vk, Sc sc, SidedModifiers modifiers) { return InputKeyDown(g_session, vk, sc, modifiers); }
+// How the Input ended is its result, not a failure: it never becomes an exception inside Try.
+ResultCode ReportEnding(const char* reason) {
+    if (g_error_level)
+        (void)g_error_level->Assign(reason);
+    return Ok;
+}
+
+// The modifier states in which the collector itself translates a key to characters.
+bool CollectorTranslates(SidedModifiers modifiers) {
+    return !modifiers || modifiers == ModLShift || modifiers == ModRShift ||
+           ((modifiers & (ModLCtrl | ModRCtrl)) && (modifiers & (ModLAlt | ModRAlt)));
+}
+
+// With option M, a key pressed with other modifiers is collected too, as the character the
+// system makes of it (Ctrl+A is character 1).
+bool CollectModifiedKey(Vk vk, Sc sc, SidedModifiers modifiers) {
+    if (ModifierFromKey(vk, sc) || vk == VkBack)
+        return false;
+    BYTE state[256] = {};
+    SetKeyStateArrayFromModifiers(modifiers, state);
+    state[VK_CAPITAL] = static_cast<BYTE>(GetKeyState(VK_CAPITAL) & 1);
+    HWND foreground = GetForegroundWindow();
+    HKL layout = GetKeyboardLayout(foreground ? GetWindowThreadProcessId(foreground, nullptr) : 0);
+    WORD typed = 0;
+    int count = ToAsciiEx(vk, sc & 0xFF, state, &typed, 0, layout);
+    if (count <= 0)
+        return false;
+    char chars[2] = {static_cast<char>(typed & 0xFF), static_cast<char>(typed >> 8)};
+    return InputCharacters(g_session, chars, count > 2 ? 2 : count);
+}
+
+bool OnKeyDown(Vk vk, Sc sc, SidedModifiers modifiers) {
+    if (InputKeyDown(g_session, vk, sc, modifiers))
+        return true;
+    if (g_session.status.load() == InputStatus::InProgress && g_session.options.collect_modified &&
+        !CollectorTranslates(modifiers))
+        return CollectModifiedKey(vk, sc, modifiers);
+    return false;
+}
 bool OnCharacters(const char* chars, int count) { return InputCharacters(g_session, chars, count); }
 
 void CALLBACK OnTimeout(HWND window, UINT, UINT_PTR id, DWORD) {
@@ -111,7 +149,7 @@ ResultCode RunInput(Line&) {
         std::string text = generation == g_superseded_generation ? g_superseded_text : std::string();
         if (ResultCode result = output->Assign(text.c_str(), text.size()); result != Ok)
             return result;
-        return SetErrorLevelText("NewInput");
+        return ReportEnding("NewInput");
     }
     InputStatus status = g_session.status.load();
     SetInputListener(nullptr);
@@ -129,7 +167,7 @@ ResultCode RunInput(Line&) {
     }
     if (ResultCode result = output->Assign(g_session.text, g_session.length); result != Ok)
         return result;
-    return SetErrorLevelText(level.c_str());
+    return ReportEnding(level.c_str());
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 #include <windows.h>
 
 #include "input/key_names.h"
+#include "input/hotkeys.h"
 #include "input/keyboard_hook.h"
+#include "host/message_pump.h"
+#include "host/pseudo_threads.h"
 #include "input/windows_send_system_win.h"
 #include "loader/ascii_text.h"
 
@@ -22,6 +25,27 @@ bool ContainsClickItem(std::string_view keys) {
             return true;
     }
     return false;
+}
+
+// An "l" typed while Win is still held from the launching hotkey would lock the workstation
+// (Win+L): such a Send waits for both Win keys to come up first.
+bool TypesLetterL(const KeySequence& sequence) {
+    for (const SendItem& item : sequence.items)
+        if (item.kind == SendItemKind::Key && item.vk == 'L' && !(item.modifiers & SidedWin))
+            return true;
+    return false;
+}
+
+void WaitForWinKeysUp(const KeySequence& sequence, SendMethod method, void* target_window) {
+    if (target_window || sequence.blind || !TypesLetterL(sequence))
+        return;
+    const Hotkey* hotkey = LaunchingHotkey();
+    if (!hotkey || !((hotkey->sided_modifiers & SidedWin) || (hotkey->neutral_modifiers & ModWin)))
+        return;
+    if (method == SendMethod::Event && GetTickCount() - g_event_names.this_hotkey_tick >= 50)
+        return;
+    while ((GetAsyncKeyState(VK_LWIN) | GetAsyncKeyState(VK_RWIN)) & 0x8000)
+        PumpMessages(10, PumpMode::ReturnAfterMessages);
 }
 
 }  // namespace
@@ -74,6 +98,8 @@ void SendKeySequence(std::string_view keys, RawKeys raw, SendMode mode, void* ta
 
     LayoutKeyNames names(layout);
     KeySequence sequence = ParseKeySequence(keys, raw, names);
+    if (settings.method != SendMethod::Play)
+        WaitForWinKeysUp(sequence, settings.method, target_window);
     WindowsSendSystem system;
     KeySender sender(system, names, settings);
 

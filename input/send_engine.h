@@ -1,7 +1,7 @@
 // The key sender's decisions, apart from how events reach the system: the modifiers around
 // each key, the lone Win/Alt disguises, repeat counts, delays, character codes, and the end
-// of a Send. Every event goes out through a SendSystem: the Windows sender's sends it, a test's
-// records it.
+// of a Send. Every event goes out through a SendSystem: on Windows it reaches the system, in a
+// test it is recorded.
 #pragma once
 
 #include <cstdint>

@@ -7,7 +7,11 @@
 #include "host/message_pump.h"
 #include "host/thread_settings.h"
 #include "input/hook_thread_win.h"
+#include "input/hotkeys.h"
+#include "input/key_names.h"
 #include "input/keyboard_hook.h"
+#include "loader/directives.h"
+#include "host/pseudo_threads.h"
 
 uint8_t PollModifiers() {
     struct Key {
@@ -53,8 +57,32 @@ uint8_t WindowsSendSystem::PolledModifiers() { return GetModifierState(ModifierR
 
 uint8_t WindowsSendSystem::PhysicalModifiers() { return KeyboardHookInstalled() ? g_modifiers_physical : 0; }
 
-// Without the hook the sender cannot tell which held modifiers are the user's.
-uint8_t WindowsSendSystem::LaunchingHotkeyModifiers(uint8_t) { return 0; }
+const Hotkey* LaunchingHotkey() {
+    const char* name = g_event_names.this_hotkey;
+    if (!name || !*name)
+        return nullptr;
+    for (int i = 0; i < HotkeyCount(); ++i)
+        if (g_hotkeys[i] && strcmp(g_hotkeys[i]->name, name) == 0)
+            return g_hotkeys[i];
+    return nullptr;
+}
+
+SidedModifiers HotkeyModifiers(const Hotkey& hotkey) {
+    return static_cast<SidedModifiers>(hotkey.sided_modifiers | NeutralToSided(hotkey.neutral_modifiers) |
+                                       ModifierFromKey(hotkey.vk, hotkey.sc));
+}
+
+// Without the hook, the modifiers still down that the launching hotkey needed are taken to be
+// the user's for #HotkeyModifierTimeout after it fired (a negative timeout: always).
+uint8_t WindowsSendSystem::LaunchingHotkeyModifiers(uint8_t current) {
+    const Hotkey* hotkey = LaunchingHotkey();
+    if (!hotkey)
+        return 0;
+    int timeout = g_load_settings.hotkey_modifier_timeout;
+    if (timeout >= 0 && GetTickCount() - g_event_names.this_hotkey_tick >= static_cast<DWORD>(timeout))
+        return 0;
+    return current & HotkeyModifiers(*hotkey);
+}
 
 void WindowsSendSystem::KeyEvent(uint8_t vk, uint16_t sc, bool up, uint32_t marker) {
     DWORD flags = (sc & 0x100 ? KEYEVENTF_EXTENDEDKEY : 0) | (up ? KEYEVENTF_KEYUP : 0);

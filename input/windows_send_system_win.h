@@ -28,6 +28,10 @@ public:
 // The modifiers down now by GetAsyncKeyState.
 uint8_t PollModifiers();
 
+struct Hotkey;
+// The hotkey that launched the current thread, or null.
+const Hotkey* LaunchingHotkey();
+
 // Whether SendInput must give way because another instance's hook would miss its events.
 bool OtherInstanceHoldsKeyboardHook();
 bool OtherInstanceHoldsMouseHook();

@@ -25,13 +25,14 @@ public:
     std::vector<std::string> events;
     std::vector<uint32_t> markers;
     uint8_t polled = 0;
+    uint8_t hotkey_modifiers = 0;  // of the hotkey that launched the thread, still in time
     bool caps_lock = false;
 
     uint8_t LogicalModifiers() override { return polled; }
     uint8_t PolledModifiers() override { return polled; }
     uint8_t PhysicalModifiers() override { return 0; }
     bool KeyboardHookInstalled() override { return false; }
-    uint8_t LaunchingHotkeyModifiers(uint8_t) override { return 0; }
+    uint8_t LaunchingHotkeyModifiers(uint8_t current) override { return current & hotkey_modifiers; }
     void KeyEvent(uint8_t vk, uint16_t sc, bool up, uint32_t marker) override {
         events.push_back((up ? "-" : "+") + KeyText(vk, sc));
         markers.push_back(marker);
@@ -170,6 +171,14 @@ TEST(SendEngine, BlindLeavesHeldModifiersAlone) {
     // Without the hook, a modifier held at the start is not the user's unless a hotkey just
     // fired with it, so it is not put back.
     EXPECT_EQ(normal.Run("a"), "-LShift +A -A");
+}
+
+TEST(SendEngine, TheLaunchingHotkeysModifiersArePutBackAfterTheKeys) {
+    SendRun run;
+    run.system.polled = ModLCtrl | ModLAlt;
+    run.system.hotkey_modifiers = ModLCtrl | ModLAlt;
+    // The user's Ctrl+Alt would change the key; they are down again when the Send ends.
+    EXPECT_EQ(run.Run("a"), "-LAlt -LControl +A -A +LAlt +LControl");
 }
 
 TEST(SendEngine, HeldPersistentModifiersCarryOverToTheNextSend) {
