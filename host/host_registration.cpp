@@ -8,12 +8,15 @@
 #include "host/thread_commands.h"
 #include "input/input_registration.h"
 #include "input/send_registration.h"
+#include "lib/clipboard.h"
 #include "lib/file_commands.h"
 #include "lib/memory_functions.h"
 #include "lib/run_routines.h"
 #include "lib/script_introspection.h"
+#include "lib/system_commands.h"
 #include "lib/text_library.h"
 #include "loader/command_table.h"
+#include "objects/com_registration.h"
 #include "objects/object_model.h"
 #include "ui/dialog_commands.h"
 #include "windows/window_settings.h"
@@ -40,4 +43,8 @@ void RegisterHostRoutines() {
     RegisterInputRoutines();
     RegisterSendRoutines();
     RegisterDiagnosticViewRoutines();
+    // System services: the clipboard, environment, drives, sound, metrics and COM.
+    RegisterClipboardRoutines();
+    RegisterComRoutines();
+    RegisterSystemRoutines();
 }
