@@ -300,6 +300,7 @@ constexpr const char* GroupNameTooLong = "Group name too long.";
 constexpr const char* IllegalGroupName = "Illegal group name.";
 
 }  // namespace window_messages
+
 // --- Keyboard and mouse: hotkeys, hooks and hotstrings ---
 
 namespace input_messages {

@@ -84,10 +84,7 @@ void* g_history_previous_window = nullptr;
 
 constexpr unsigned WindowTitleMessageId = 0x418;  // WM_USER+24: wParam the buffer, lParam the window
 
-enum class HistoryTitle { Request, Omit };
-
-KeyHistoryEntry* RecordHistory(Vk vk, Sc sc, bool key_up, uint32_t tick, char type,
-                               HistoryTitle title = HistoryTitle::Request) {
+KeyHistoryEntry* RecordHistory(Vk vk, Sc sc, bool key_up, uint32_t tick, char type) {
     if (g_history_size <= 0)
         return nullptr;
     KeyHistoryEntry& entry = g_history[g_history_next];
@@ -100,8 +97,6 @@ KeyHistoryEntry* RecordHistory(Vk vk, Sc sc, bool key_up, uint32_t tick, char ty
     entry.elapsed = g_history_previous_tick ? static_cast<float>(tick - g_history_previous_tick) / 1000.0f : 0.0f;
     g_history_previous_tick = tick;
     entry.title[0] = '\0';
-    if (title == HistoryTitle::Omit)
-        return &entry;
     void* window = g_hook_services.foreground_window ? g_hook_services.foreground_window() : nullptr;
     if (!window)
         memcpy(entry.title, "N/A", 4);
@@ -1084,11 +1079,7 @@ void SetKeyHistorySize(int size) {
     memset(g_history, 0, sizeof g_history);
 }
 
-// The sender records its own keystrokes here when no hook sees them; they go to the window
-// the script itself chose, so no title is looked up for them.
-void RecordGeneratedKey(Vk vk, Sc sc, bool key_up, uint32_t tick) {
-    RecordHistory(vk, sc, key_up, tick, 'i', HistoryTitle::Omit);
-}
+void RecordGeneratedKey(Vk vk, Sc sc, bool key_up, uint32_t tick) { RecordHistory(vk, sc, key_up, tick, 'i'); }
 
 std::string KeyHistoryText() {
     char line[300];
