@@ -810,6 +810,10 @@ char* EvaluateExpression(Line& line, int argument_index, ResultCode& result, Eva
         area.position += length + 1;
         return start;
     }
+    if (area.integer_out && value.kind == TkInteger) {
+        *area.integer_out = value.int_value;
+        *area.integer_found = true;
+    }
     char number_buffer[NumberBufferSize];
     const char* text = evaluation.TextOf(value, number_buffer);
     return WriteText(area, text, strlen(text), result);
