@@ -16,6 +16,14 @@
 
 const char* g_arg_text[MaxLineArguments];
 Variable* g_arg_variable[MaxLineArguments];
+ArgIntegerResult g_arg_integer_result;
+
+bool ArgIntegerResultOf(const Line& line, int64_t* value) {
+    if (g_arg_integer_result.line != &line || g_arg_integer_result.text != g_arg_text[1])
+        return false;
+    *value = g_arg_integer_result.value;
+    return true;
+}
 
 namespace {
 
@@ -272,13 +280,26 @@ ResultCode PrepareArguments(Line& line, EvalToken* result_token, size_t known_sp
     area.expanded = texts;
     area.variables = resolved;
 
+    // The value of a compound assignment may come out as an integer the command can take as
+    // it is.
+    bool compound = line.action_type == ActionAdd || line.action_type == ActionSubtract ||
+                    line.action_type == ActionMultiply || line.action_type == ActionDivide;
+    int64_t integer_value = 0;
+    bool integer_found = false;
+
     ResultCode result = Ok;
     for (int i = 0; i < line.arg_count && result == Ok; ++i) {
         area.expanded_count = i;
         const LineArg& argument = line.args[i];
         if (argument.is_expression) {
             EvalToken* token = line.action_type == ActionReturn ? result_token : nullptr;
+            if (compound && i == 1) {
+                area.integer_out = &integer_value;
+                area.integer_found = &integer_found;
+            }
             char* text = EvaluateExpression(line, i, result, token, area);
+            area.integer_out = nullptr;
+            area.integer_found = nullptr;
             texts[i] = text ? text : "";
             continue;
         }
@@ -335,6 +356,11 @@ ResultCode PrepareArguments(Line& line, EvalToken* result_token, size_t known_sp
         g_arg_text[i] = present ? texts[i] : "";
         g_arg_variable[i] = present ? resolved[i] : nullptr;
     }
+    // Published with the texts: nothing runs between here and the command.
+    if (integer_found)
+        g_arg_integer_result = ArgIntegerResult{&line, g_arg_text[1], integer_value};
+    else
+        g_arg_integer_result.line = nullptr;
     if (g_expansion_capacity > LargeExpansionBuffer && g_release_timer_arm)
         g_release_timer_arm();
     return Ok;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "exec/eval_token.h"
 #include "exec/result_code.h"
@@ -23,6 +24,18 @@ struct Variable;
 extern const char* g_arg_text[MaxLineArguments];
 extern Variable* g_arg_variable[MaxLineArguments];
 
+// The integer an expression value argument of a compound assignment (Var += expr) came to,
+// beside its text, so the command can take the number without parsing the text back. Only
+// integers are kept: a float's text is rounded to the float format and must be used as text.
+struct ArgIntegerResult {
+    const Line* line = nullptr;  // the line whose expansion set it; null when none
+    const char* text = nullptr;  // g_arg_text[1] of that expansion
+    int64_t value = 0;
+};
+extern ArgIntegerResult g_arg_integer_result;
+// The integer of the value argument of `line`'s latest expansion, when it is one.
+bool ArgIntegerResultOf(const Line& line, int64_t* value);
+
 // --- Expanding ---
 
 // Where the texts of one line's expansion are being written. The buffer is the shared one,
@@ -35,6 +48,10 @@ struct ExpansionArea {
     const char** expanded = nullptr;  // the texts of the arguments expanded so far
     int expanded_count = 0;
     Variable** variables = nullptr;  // per argument, the variable it names (resolved first)
+    // When set, an expression whose value is an integer stores it here (and still writes
+    // its text), setting *integer_found.
+    int64_t* integer_out = nullptr;
+    bool* integer_found = nullptr;
 
     size_t Used() const { return static_cast<size_t>(position - buffer); }
 };

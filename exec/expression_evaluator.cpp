@@ -24,6 +24,21 @@
 
 namespace {
 
+// Whether a token is an integer without looking at any text: a number, an operand whose
+// integer was read at load, or an ordinary variable holding a valid cached integer. For
+// these TokenNumberType answers IntegerNumber without side effects.
+bool IsKnownInteger(const EvalToken& token) {
+    switch (token.kind) {
+    case TkInteger: return true;
+    case TkOperand: return token.cached_integer != nullptr;
+    case TkVar: {
+        const Variable& variable = *token.variable->Target();
+        return variable.kind == KindOrdinary && (variable.attributes & AttributeIntegerValid);
+    }
+    default: return false;
+    }
+}
+
 namespace messages = expression_messages;
 
 // Intermediate texts come from a fixed area in pieces of up to LargestScratchPiece bytes
@@ -599,6 +614,12 @@ Evaluation::Step Evaluation::Binary(TokenKind kind, EvalToken& value) {
 // The value of left op right for every two-operand operator.
 Evaluation::Step Evaluation::Apply(TokenKind kind, const EvalToken& left, const EvalToken& right, EvalToken& value) {
     if (kind != TkConcat) {
+        // Two operands already known to be integers need no classifying.
+        if (IsKnownInteger(left) && IsKnownInteger(right)) {
+            if (!ApplyNumericOperator(kind, left, IntegerNumber, right, IntegerNumber, value))
+                value = StringToken("");
+            return Step::Push;
+        }
         NumberType left_type = TokenNumberType(left);
         NumberType right_type = left_type == NotNumber ? NotNumber : TokenNumberType(right);
         if (left_type != NotNumber && right_type != NotNumber) {
@@ -811,6 +832,10 @@ char* EvaluateExpression(Line& line, int argument_index, ResultCode& result, Eva
         length = variable.GetText(start);
         area.position += length + 1;
         return start;
+    }
+    if (area.integer_out && value.kind == TkInteger) {
+        *area.integer_out = value.int_value;
+        *area.integer_found = true;
     }
     char number_buffer[NumberBufferSize];
     const char* text = evaluation.TextOf(value, number_buffer);

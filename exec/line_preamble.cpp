@@ -18,6 +18,14 @@ namespace {
 // When the message queue was last looked at between lines.
 uint32_t g_last_message_check_tick = 0;
 
+void LogLineAt(Line& line, uint32_t tick) {
+    g_script.current_line = &line;
+    if (!g_thread->list_lines)
+        return;
+    g_line_log[g_line_log_next] = LineLogEntry{&line, tick};
+    g_line_log_next = (g_line_log_next + 1) % LineLogSize;
+}
+
 }  // namespace
 
 // Messages are looked at no more often than the thread's peek frequency, since each look is a
@@ -48,21 +56,20 @@ void RunLinePreamble(Line& line) {
     if (budget_spent || rest_due) {
         (void)PumpMessages(10, PumpMode::ReturnAfterMessages);
         ResetLineBudget();
+        now = platform::TickCount();
     }
 
-    if (g_thread->paused)
+    if (g_thread->paused) {
         WaitWhileThreadPaused();
+        now = platform::TickCount();
+    }
 
-    LogLine(line);
+    // The clock was read above (and again after anything that waits), so the log entry
+    // takes that reading rather than a second system call per line.
+    LogLineAt(line, now);
 }
 
-void LogLine(Line& line) {
-    g_script.current_line = &line;
-    if (!g_thread->list_lines)
-        return;
-    g_line_log[g_line_log_next] = LineLogEntry{&line, platform::TickCount()};
-    g_line_log_next = (g_line_log_next + 1) % LineLogSize;
-}
+void LogLine(Line& line) { LogLineAt(line, platform::TickCount()); }
 
 ResultCode ExpandLineArguments(Line& line, EvalToken* result_token) {
     LogLine(line);

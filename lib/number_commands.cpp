@@ -29,6 +29,9 @@ EvalToken ValueOperand(Line& line) {
         memcpy(&value, argument.compiled, sizeof value);
         return IntegerToken(value);
     }
+    int64_t integer;
+    if (argument.is_expression && ArgIntegerResultOf(line, &integer))
+        return IntegerToken(integer);
     if (Variable* source = g_arg_variable[1]) {
         if (source->Target()->kind == KindOrdinary && !*g_arg_text[1]) {
             source->WarnIfUnset();  // the expansion left this read to the command

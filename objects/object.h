@@ -39,12 +39,14 @@ struct Field {
         char* text;       // the buffer, or the shared empty string when `size` is 0
     };
     uint32_t size;  // FieldText: the buffer's size in bytes; 0 when it owns none
+    // Beside `size`, so that the two share one 8-byte slot: a field is 24 bytes, and inserting
+    // into a large array moves a quarter less memory.
+    FieldType type;
     union {
         int32_t integer_key;
         IObject* object_key;  // one reference owned
         char* text_key;       // a heap copy
     };
-    FieldType type;
 
     const char* Text() const { return text; }
 };

@@ -160,6 +160,20 @@ Field* Object::LocateField(const FieldKey& key, int* position) {
     case KeyKind::Integer:
         low = 0;
         high = integer_key_end - 1;
+        // Arrays mostly hold a run of consecutive keys: try the place the key has in such a
+        // run, and the end (appending), before searching. Keys are distinct and sorted, so
+        // either answer is the one the search would give.
+        if (high >= 0) {
+            int64_t guess = static_cast<int64_t>(key.integer) - fields[0].integer_key;
+            if (guess >= 0 && guess <= high && fields[guess].integer_key == key.integer) {
+                *position = static_cast<int>(guess);
+                return &fields[guess];
+            }
+            if (key.integer > fields[high].integer_key) {
+                *position = integer_key_end;
+                return nullptr;
+            }
+        }
         break;
     case KeyKind::Object:
         low = integer_key_end;

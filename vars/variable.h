@@ -111,9 +111,15 @@ struct Variable {
     uint8_t kind;         // VariableKind
     char* name;           // as first written; its case is kept
 
-    // The variable an alias stands for (following the whole chain), else this one.
-    Variable* Target();
-    const Variable* Target() const;
+    // The variable an alias stands for (following the whole chain), else this one. Inline:
+    // every read and write of a variable goes through it.
+    Variable* Target() {
+        Variable* variable = this;
+        while (variable->kind == KindAlias)
+            variable = variable->alias_target;
+        return variable;
+    }
+    const Variable* Target() const { return const_cast<Variable*>(this)->Target(); }
     bool IsGlobal() const { return scope == ScopeGlobal; }
     bool IsStatic() const { return (scope & ScopeStatic) != 0; }
 

@@ -146,15 +146,6 @@ ResultCode PrepareBuffer(Variable& variable, size_t length, BufferSize size, Mem
 
 // --- The record ---
 
-Variable* Variable::Target() {
-    Variable* variable = this;
-    while (variable->kind == KindAlias)
-        variable = variable->alias_target;
-    return variable;
-}
-
-const Variable* Variable::Target() const { return const_cast<Variable*>(this)->Target(); }
-
 // --- Text ---
 
 ResultCode Variable::Assign(const char* text) { return Assign(text, strlen(text)); }

@@ -132,3 +132,45 @@ TEST(ObjectFields, TextBuffersGrowByPolicyAndAreReusedWhenTheyFit) {
 }
 
 }  // namespace
+
+namespace {
+
+// Consecutive runs, gaps and the extremes of the key range: every search agrees with a walk
+// over the array (the search tries a key's place in a consecutive run first).
+TEST(ObjectFields, IntegerSearchAgreesWithAWalk) {
+    const std::vector<std::vector<int32_t>> arrays = {
+        {1, 2, 3, 4, 5},
+        {-2, -1, 0, 1, 2, 4, 5, 7},
+        {3, 4, 5, 9},
+        {INT32_MIN, 0, INT32_MAX},
+        {INT32_MIN, INT32_MIN + 1, INT32_MAX - 1, INT32_MAX},
+    };
+    for (const auto& keys : arrays) {
+        ObjectHolder holder;
+        Object& object = *holder.object;
+        for (int32_t key : keys)
+            Put(object, IntegerKey(key), IntegerToken(key));
+        Put(object, TextKey("t"), IntegerToken(0));
+        std::vector<int64_t> probes = {INT32_MIN, INT32_MAX};
+        for (int32_t key : keys)
+            for (int64_t near = static_cast<int64_t>(key) - 2; near <= static_cast<int64_t>(key) + 2; ++near)
+                if (near >= INT32_MIN && near <= INT32_MAX)
+                    probes.push_back(near);
+        for (int64_t probe : probes) {
+            int expected_position = 0;
+            while (expected_position < object.integer_key_end && object.fields[expected_position].integer_key < probe)
+                ++expected_position;
+            bool expected_found = expected_position < object.integer_key_end &&
+                                  object.fields[expected_position].integer_key == probe;
+            int position = -1;
+            Field* field = object.LocateField(IntegerKey(static_cast<int32_t>(probe)), &position);
+            EXPECT_EQ(field != nullptr, expected_found) << probe;
+            EXPECT_EQ(position, expected_position) << probe;
+            if (field) {
+                EXPECT_EQ(field, &object.fields[expected_position]) << probe;
+            }
+        }
+    }
+}
+
+}  // namespace
