@@ -522,13 +522,9 @@ ResultCode RunGuiControlGet(Line&) {
     if (!window || !window->hwnd || !output)
         return fail();
     const char* control_id = g_arg_text[2];
-    int index = *control_id ? FindGuiControl(window, control_id) : -1;
-    if (!*control_id) {
-        Variable* bound = output->Target();
-        for (size_t i = 0; i < window->controls.size(); ++i)
-            if (window->controls[i].output_var == bound)
-                index = static_cast<int>(i);
-    }
+    // Without an ID: the control whose variable has the output variable's name (a function's
+    // local of that name still names the global control variable).
+    int index = FindGuiControl(window, *control_id ? control_id : output->name);
     if (AsciiEqualIgnoringCase(sub_command, "Focus") || AsciiEqualIgnoringCase(sub_command, "FocusV")) {
         HWND focus = GetFocus();
         int focused = -1;
