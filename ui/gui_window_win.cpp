@@ -603,8 +603,9 @@ bool TranslateGuiMessage(void* data) {
             return true;
         if (message.message == WM_KEYDOWN && message.wParam == 'A' && (GetKeyState(VK_CONTROL) & 0x8000)) {
             int index = ControlIndexOfChild(*window, target);
+            // Ctrl+A selects all of an Edit's text unless -WantCtrlA left the key to it.
             if (index >= 0 && window->controls[index].type == GuiControlType::Edit &&
-                (window->controls[index].attributes & AttributeAltSubmit)) {
+                !(window->controls[index].attributes & AttributeAltSubmit)) {
                 SendMessageA(target, EM_SETSEL, 0, -1);
                 return true;
             }
