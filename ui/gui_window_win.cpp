@@ -610,6 +610,16 @@ bool TranslateGuiMessage(void* data) {
                 return true;
             }
         }
+        if (message.message == WM_KEYDOWN && (message.wParam == VK_RETURN || message.wParam == VK_ESCAPE)) {
+            // A tree view's label being edited: Enter keeps the new label, Escape drops it,
+            // instead of the dialog manager taking the keys.
+            int index = ControlIndexOfChild(*window, target);
+            if (index >= 0 && window->controls[index].type == GuiControlType::TreeView &&
+                target != window->controls[index].hwnd) {
+                SendMessageA(window->controls[index].hwnd, TVM_ENDEDITLABELNOW, message.wParam == VK_ESCAPE, 0);
+                return true;
+            }
+        }
         if (message.message == WM_KEYDOWN && message.wParam == VK_TAB) {
             int index = ControlIndexOfChild(*window, target);
             if (index >= 0 && window->controls[index].type == GuiControlType::Edit &&
