@@ -873,6 +873,32 @@ bool ApplyOptionsToExistingControl(GuiWindow& window, int index, const char* tex
         return false;
     if (options.color_changed) {
         control.text_color = options.color;
+        switch (control.type) {
+        case GuiControlType::ListView: SendMessageA(control.hwnd, LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(options.color)); break;
+        case GuiControlType::TreeView: SendMessageA(control.hwnd, TVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(options.color)); break;
+        case GuiControlType::Progress:
+            StripVisualTheme(control.hwnd);
+            SendMessageA(control.hwnd, PBM_SETBARCOLOR, 0, static_cast<LPARAM>(options.color));
+            break;
+        default: break;
+        }
+        InvalidateRect(control.hwnd, nullptr, TRUE);
+    }
+    if (options.background_given) {
+        COLORREF color = options.background_color;
+        switch (control.type) {
+        case GuiControlType::ListView:
+            SendMessageA(control.hwnd, LVM_SETBKCOLOR, 0, static_cast<LPARAM>(color == CLR_DEFAULT ? GetSysColor(COLOR_WINDOW) : color));
+            SendMessageA(control.hwnd, LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(color == CLR_DEFAULT ? GetSysColor(COLOR_WINDOW) : color));
+            break;
+        case GuiControlType::TreeView: SendMessageA(control.hwnd, TVM_SETBKCOLOR, 0, static_cast<LPARAM>(color == CLR_DEFAULT ? static_cast<COLORREF>(-1) : color)); break;
+        case GuiControlType::Progress:
+            StripVisualTheme(control.hwnd);
+            SendMessageA(control.hwnd, PBM_SETBKCOLOR, 0, static_cast<LPARAM>(color));
+            break;
+        case GuiControlType::StatusBar: SendMessageA(control.hwnd, SB_SETBKCOLOR, 0, static_cast<LPARAM>(color)); break;
+        default: break;
+        }
         InvalidateRect(control.hwnd, nullptr, TRUE);
     }
     control.attributes = static_cast<uint8_t>((control.attributes | options.attributes_set) & ~options.attributes_clear);
