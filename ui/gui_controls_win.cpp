@@ -209,7 +209,7 @@ void StripVisualTheme(HWND hwnd) {
                        : nullptr;
     }();
     if (set_theme)
-        set_theme(hwnd, L"", L"");
+        set_theme(hwnd, L" ", L" ");  // a class list naming no class: no theme (an empty one means the default)
 }
 
 void AddListItems(GuiWindow& window, GuiControlRec& control, const char* text) {
