@@ -91,31 +91,6 @@ int64_t FloatToInteger(double number) {
     return static_cast<int64_t>(number);
 }
 
-size_t FormatInteger(int64_t integer, char* buffer) {
-    char letter = g_number_format->integer_format;
-    int length;
-    if (letter == 'H' || letter == 'h') {
-        uint64_t magnitude = integer < 0 ? 0 - static_cast<uint64_t>(integer) : static_cast<uint64_t>(integer);
-        length = snprintf(buffer, NumberBufferSize, letter == 'H' ? "%s0x%" PRIX64 : "%s0x%" PRIx64,
-                          integer < 0 ? "-" : "", magnitude);
-    } else {
-        // Decimal by hand: every integer result that becomes text passes here.
-        char digits[20];
-        int count = 0;
-        uint64_t magnitude = integer < 0 ? 0 - static_cast<uint64_t>(integer) : static_cast<uint64_t>(integer);
-        do {
-            digits[count++] = static_cast<char>('0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude);
-        length = 0;
-        if (integer < 0)
-            buffer[length++] = '-';
-        while (count)
-            buffer[length++] = digits[--count];
-        buffer[length] = '\0';
-    }
-    return length > 0 ? static_cast<size_t>(length) : 0;
-}
 
 size_t FormatFloat(double number, char* buffer) {
     int length = snprintf(buffer, NumberBufferSize, g_number_format->float_format, number);

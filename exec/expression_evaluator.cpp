@@ -695,7 +695,11 @@ bool Evaluation::TryAppendInPlace(Variable& variable, const EvalToken& right) {
     const char* text = TextOf(right, number_buffer);
     size_t length = strlen(text);
     variable.Contents();  // writes the text of a cached number first
-    if (length == 0 || variable.length + length + 1 > variable.capacity)
+    if (length == 0)
+        return false;
+    // The appended text may lie in the variable's own buffer, which growing can move.
+    bool own_text = text >= variable.contents && text < variable.contents + variable.capacity;
+    if (variable.length + length + 1 > variable.capacity && (own_text || !variable.TryGrowForAppend(variable.length + length)))
         return false;
     // The appended text may be the variable's own: it lies before the end, so it is intact.
     memmove(variable.contents + variable.length, text, length);

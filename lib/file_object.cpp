@@ -12,6 +12,7 @@
 #include "exec/exceptions.h"
 #include "host/messages.h"
 #include "host/thread_settings.h"
+#include "lib/dll_types.h"
 #include "loader/ascii_text.h"
 #include "loader/script_model.h"
 #include "vars/builtin_variable_text.h"
@@ -28,37 +29,6 @@ ResultCode MemberFailed() {
     if (IsInsideTry())
         return ThrowError(g_script.current_line, messages::MemberFailed, nullptr, "FileObject");
     return Ok;
-}
-
-// One binary number's layout, from the type name after Read or Write.
-struct BinaryType {
-    size_t size = 0;  // 0: not a type
-    bool is_unsigned = false;
-    bool is_float = false;
-};
-
-BinaryType BinaryTypeOf(const char* name) {
-    BinaryType type;
-    if ((*name | 0x20) == 'u') {
-        type.is_unsigned = true;
-        ++name;
-    }
-    switch (*name | 0x20) {
-    case 'c': type.size = 1; break;
-    case 's': type.size = 2; break;
-    case 'i': type.size = strchr(name, '6') ? 8 : 4; break;
-    case 'p': type.size = sizeof(void*); break;
-    case 'f':
-        type.size = 4;
-        type.is_float = true;
-        break;
-    case 'd':
-        type.size = 8;
-        type.is_float = true;
-        break;
-    default: break;
-    }
-    return type;
 }
 
 // Where a raw transfer reads or writes: a variable's buffer or a memory address.
@@ -326,7 +296,7 @@ ResultCode FileObject::Invoke(EvalToken& result, EvalToken&, int flags, EvalToke
     bool typed_read = AsciiEqualIgnoringCase(std::string(name, strnlen(name, 4)).c_str(), "Read");
     bool typed_write = AsciiEqualIgnoringCase(std::string(name, strnlen(name, 5)).c_str(), "Write");
     if (typed_read || typed_write) {
-        BinaryType type = BinaryTypeOf(name + (typed_read ? 4 : 5));
+        NumberLayout type = ReadNumberLayout(name + (typed_read ? 4 : 5));
         if (type.size == 0 || argument_count != (typed_read ? 0 : 1)) {
             SetResultText(result, "", 0);
             return MemberFailed();

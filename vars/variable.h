@@ -135,6 +135,13 @@ struct Variable {
     // written directly into `contents` and Close called. The length field holds `length`.
     [[nodiscard]] ResultCode Reserve(size_t length, BufferSize size = BufferSize::Grow,
                                      MemoryLimit limit = MemoryLimit::Obey);
+    // Makes room for the text to grow to `total_length` bytes (the terminator not counted)
+    // while keeping the text it holds, for an append. Repeated appends grow the buffer by half
+    // of what it holds at least, so that building a text by appending costs amortised
+    // constant time per append. False (nothing changed, nothing reported) when the variable
+    // is not a plain heap or arena text, when the size passes #MaxMem, or when memory runs
+    // out: the caller then takes the general path, which reports.
+    [[nodiscard]] bool TryGrowForAppend(size_t total_length);
     // After a direct write: the cached numbers no longer match the text.
     [[nodiscard]] ResultCode Close(ContentsAre contents = ContentsAre::Text);
 

@@ -19,18 +19,7 @@ case "$mode" in
         work=$(mktemp -d /tmp/qls-load-errors.XXXXXX)
         trap 'rm -rf "$work"' EXIT
         cd "$work" || exit 1
-        failures=0
-        expect() {
-            if [ "$3" != "$4" ]; then
-                failures=$((failures + 1))
-                printf 'FAIL [%s] %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$(printf '%q' "$3")" "$(printf '%q' "$4")"
-            fi
-        }
-        finish() {
-            [ "$failures" -gt 0 ] && { echo "$failures check(s) failed"; exit 1; }
-            echo "all checks passed"
-            exit 0
-        }
+        source "$scripts_dir/../../tools/checks.sh"
         ;;
     wine)
         source "$scripts_dir/../../tools/test_lib.sh"
