@@ -371,8 +371,19 @@ ResultCode ShowGuiWindow(GuiWindow& window, const char* options, const char* tit
             SetForegroundWindow(hwnd);
         if (window.initial_focus_pending) {
             window.initial_focus_pending = false;
-            if (!GetFocus())
-                SetFocus(hwnd);
+            HWND focus = GetFocus();
+            if (!focus) {
+                SetFocus(hwnd);  // the dialog manager then focuses the first tab stop
+            } else {
+                // Focus on a Tab control: its page is shown afresh, a control of the page focused.
+                for (int tab = 0; tab < window.tab_control_count; ++tab) {
+                    int index = TabControlIndex(window, tab);
+                    if (index >= 0 && window.controls[static_cast<size_t>(index)].hwnd == focus) {
+                        InvalidateRect(hwnd, nullptr, TRUE);
+                        ShowTabPage(window, tab, true);
+                    }
+                }
+            }
         }
     }
     window.first_showing_pending = false;
