@@ -194,6 +194,34 @@ int ListViewViewHeight(HWND list, double rows, int text_height) {
     }
 }
 
+// The ActiveX host's window class comes from the "atl" library, set up once.
+using AtlAxGetControl = HRESULT(WINAPI*)(HWND, IUnknown**);
+AtlAxGetControl g_atl_get_control = nullptr;
+
+void PrepareActiveXHost() {
+    static bool prepared = false;
+    if (prepared)
+        return;
+    prepared = true;
+    HMODULE atl = LoadLibraryA("atl");
+    if (!atl)
+        return;
+    using AtlAxWinInit = BOOL(WINAPI*)();
+    if (auto init = reinterpret_cast<AtlAxWinInit>(reinterpret_cast<void*>(GetProcAddress(atl, "AtlAxWinInit"))))
+        init();
+    g_atl_get_control = reinterpret_cast<AtlAxGetControl>(reinterpret_cast<void*>(GetProcAddress(atl, "AtlAxGetControl")));
+}
+
+// Whether the host holds a control. Script objects of COM interfaces are not part of this
+// build, so the control's variable gets none and the interface is let go at once.
+bool TakeHostedControl(HWND host) {
+    IUnknown* hosted = nullptr;
+    if (!g_atl_get_control || FAILED(g_atl_get_control(host, &hosted)) || !hosted)
+        return false;
+    hosted->Release();
+    return true;
+}
+
 }  // namespace
 
 void StripVisualTheme(HWND hwnd) {
@@ -726,12 +754,18 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
     // The list controls measure their rows against a real size.
     if ((type == GuiControlType::ListView || type == GuiControlType::TreeView) && height == PosUnset)
         create_height = 200;
+    if (type == GuiControlType::ActiveX)
+        PrepareActiveXHost();
     HWND hwnd;
     if (type == GuiControlType::StatusBar) {
         hwnd = CreateWindowExA(ex_style, STATUSCLASSNAMEA, text, style, 0, 0, 0, 0, window.hwnd, id, g_instance, nullptr);
     } else {
         hwnd = CreateWindowExA(ex_style, row->class_name, caption.c_str(), style, x, y, create_width, create_height,
                                window.hwnd, id, g_instance, nullptr);
+    }
+    if (hwnd && type == GuiControlType::ActiveX && !TakeHostedControl(hwnd)) {
+        DestroyWindow(hwnd);
+        hwnd = nullptr;
     }
     if (!hwnd)
         return ReportError(line, gui_messages::CantCreateControl);
