@@ -5,12 +5,15 @@
 #include "host/lifecycle_commands.h"
 #include "host/message_monitor.h"
 #include "host/thread_commands.h"
+#include "lib/clipboard.h"
 #include "lib/file_commands.h"
 #include "lib/memory_functions.h"
 #include "lib/run_routines.h"
 #include "lib/script_introspection.h"
+#include "lib/system_commands.h"
 #include "lib/text_library.h"
 #include "loader/command_table.h"
+#include "objects/com_registration.h"
 #include "objects/object_model.h"
 #include "ui/dialog_commands.h"
 
@@ -32,4 +35,8 @@ void RegisterHostRoutines() {
     SetCommandRoutine(ActionSetTimer, RunSetTimerCommand);
     SetCommandRoutine(ActionOnExit, RunOnExitCommand);
     SetCommandRoutine(ActionReload, RunReloadCommand);
+    // System services: the clipboard, environment, drives, sound, metrics and COM.
+    RegisterClipboardRoutines();
+    RegisterComRoutines();
+    RegisterSystemRoutines();
 }

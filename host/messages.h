@@ -315,3 +315,44 @@ constexpr const char* CantCreateFont = "Can't create font.  The current thread w
 constexpr const char* TabNameMissing = "Tab name doesn't exist yet.  The current thread will exit.";
 
 }  // namespace gui_messages
+
+// --- The clipboard ---
+
+namespace clipboard_messages {
+
+constexpr const char* CantOpenForReading = "Can't open clipboard for reading.";
+constexpr const char* CantOpenForWriting = "Can't open clipboard for writing.";
+constexpr const char* EmptyClipboardFailed = "EmptyClipboard";
+constexpr const char* SetClipboardDataFailed = "SetClipboardData";
+constexpr const char* GlobalAllocFailed = "GlobalAlloc";
+constexpr const char* GlobalLockFailed = "GlobalLock";
+constexpr const char* OutOfMemory = "Out of memory.";
+
+}  // namespace clipboard_messages
+
+// --- Environment, drives, sound and system metrics ---
+
+namespace system_messages {
+
+constexpr const char* Parameter2Invalid = "Parameter #2 invalid.  The current thread will exit.";
+constexpr const char* InvalidControlOrComponent = "Invalid Control Type or Component Type";
+constexpr const char* CantOpenMixer = "Can't Open Specified Mixer";
+constexpr const char* ComponentTypeUnsupported = "Mixer Doesn't Support This Component Type";
+constexpr const char* TooFewComponents = "Mixer Doesn't Have That Many of That Component Type";
+constexpr const char* ControlTypeUnsupported = "Component Doesn't Support This Control Type";
+constexpr const char* CantGetSetting = "Can't Get Current Setting";
+constexpr const char* CantChangeSetting = "Can't Change Setting";
+
+}  // namespace system_messages
+
+// --- COM ---
+
+namespace com_messages {
+
+constexpr const char* NoValidComObject = "No valid COM object!";
+// printf formats: the code, then the system's text for it; the exception's source,
+// description and help file (converted to the system code page) and help context.
+constexpr const char* CodeAndText = "0x%08X - ";
+constexpr const char* ExceptionDetails = "\nSource:\t\t%s\nDescription:\t%s\nHelpFile:\t\t%s\nHelpContext:\t%d";
+
+}  // namespace com_messages
