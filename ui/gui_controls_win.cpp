@@ -14,6 +14,7 @@
 #include "host/messages.h"
 #include "loader/ascii_text.h"
 #include "loader/script_model.h"
+#include "objects/com_object_win.h"
 #include "ui/gui_control_options_win.h"
 #include "ui/gui_internal_win.h"
 #include "vars/variable.h"
@@ -212,13 +213,25 @@ void PrepareActiveXHost() {
     g_atl_get_control = reinterpret_cast<AtlAxGetControl>(reinterpret_cast<void*>(GetProcAddress(atl, "AtlAxGetControl")));
 }
 
-// Whether the host holds a control. Script objects of COM interfaces are not part of this
-// build, so the control's variable gets none and the interface is let go at once.
-bool TakeHostedControl(HWND host) {
+// The control the host holds, as a script object in `variable` (its IDispatch when it has
+// one, else its IUnknown); let go when there is no variable. False when the host holds none.
+bool TakeHostedControl(HWND host, Variable* variable) {
     IUnknown* hosted = nullptr;
     if (!g_atl_get_control || FAILED(g_atl_get_control(host, &hosted)) || !hosted)
         return false;
-    hosted->Release();
+    if (!variable) {
+        hosted->Release();
+        return true;
+    }
+    IDispatch* dispatch = nullptr;
+    ComObject* object;
+    if (SUCCEEDED(hosted->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch))) && dispatch) {
+        hosted->Release();
+        object = ComObject::FromInterface(dispatch);
+    } else {
+        object = new ComObject(reinterpret_cast<intptr_t>(hosted), VT_UNKNOWN, 0);
+    }
+    (void)variable->Assign(static_cast<IObject*>(object));
     return true;
 }
 
@@ -763,7 +776,7 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
         hwnd = CreateWindowExA(ex_style, row->class_name, caption.c_str(), style, x, y, create_width, create_height,
                                window.hwnd, id, g_instance, nullptr);
     }
-    if (hwnd && type == GuiControlType::ActiveX && !TakeHostedControl(hwnd)) {
+    if (hwnd && type == GuiControlType::ActiveX && !TakeHostedControl(hwnd, control.output_var)) {
         DestroyWindow(hwnd);
         hwnd = nullptr;
     }
