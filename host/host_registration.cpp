@@ -2,9 +2,12 @@
 #include "host/host_registration.h"
 
 #include "exec/command_dispatch.h"
+#include "host/diagnostic_views.h"
 #include "host/lifecycle_commands.h"
 #include "host/message_monitor.h"
 #include "host/thread_commands.h"
+#include "input/input_registration.h"
+#include "input/send_registration.h"
 #include "lib/clipboard.h"
 #include "lib/file_commands.h"
 #include "lib/memory_functions.h"
@@ -16,6 +19,7 @@
 #include "objects/com_registration.h"
 #include "objects/object_model.h"
 #include "ui/dialog_commands.h"
+#include "windows/window_settings.h"
 
 void RegisterHostRoutines() {
     RegisterOnMessageFunction();
@@ -35,6 +39,10 @@ void RegisterHostRoutines() {
     SetCommandRoutine(ActionSetTimer, RunSetTimerCommand);
     SetCommandRoutine(ActionOnExit, RunOnExitCommand);
     SetCommandRoutine(ActionReload, RunReloadCommand);
+    RegisterWindowRoutines();
+    RegisterInputRoutines();
+    RegisterSendRoutines();
+    RegisterDiagnosticViewRoutines();
     // System services: the clipboard, environment, drives, sound, metrics and COM.
     RegisterClipboardRoutines();
     RegisterComRoutines();
