@@ -239,12 +239,12 @@ int FindItemStartingWith(const GuiControlRec& control, const char* text) {
     return -1;
 }
 
-bool SetPicture(GuiControlRec& control, const char* specification) {
+bool SetPicture(GuiControlRec& control, const char* picture_text) {
     // Leading words of "*" options: *IconN, *wN, *hN.
     RECT rect;
     GetWindowRect(control.hwnd, &rect);
     int width = rect.right - rect.left, height = rect.bottom - rect.top, icon_number = 0;
-    const char* p = specification;
+    const char* p = picture_text;
     while (*p == '*') {
         const char* word = p + 1;
         const char* end = word;
@@ -385,12 +385,12 @@ bool SetContents(GuiWindow& window, int index, const char* value) {
 }
 
 // "x10 y20 w30 h40" with numbers read as decimal integers (a fraction is ignored).
-bool MoveControl(GuiWindow& window, GuiControlRec& control, const char* spec, bool draw) {
+bool MoveControl(GuiWindow& window, GuiControlRec& control, const char* move_text, bool draw) {
     RECT rect;
     GetWindowRect(control.hwnd, &rect);
     MapWindowPoints(nullptr, window.hwnd, reinterpret_cast<POINT*>(&rect), 2);
     int x = rect.left, y = rect.top, width = rect.right - rect.left, height = rect.bottom - rect.top;
-    for (const char* p = spec; *p; ++p) {
+    for (const char* p = move_text; *p; ++p) {
         char letter = AsciiLower(*p);
         int* field = letter == 'x' ? &x : letter == 'y' ? &y : letter == 'w' ? &width : letter == 'h' ? &height : nullptr;
         if (!field)
@@ -522,13 +522,9 @@ ResultCode RunGuiControlGet(Line&) {
     if (!window || !window->hwnd || !output)
         return fail();
     const char* control_id = g_arg_text[2];
-    int index = *control_id ? FindGuiControl(window, control_id) : -1;
-    if (!*control_id) {
-        Variable* bound = output->Target();
-        for (size_t i = 0; i < window->controls.size(); ++i)
-            if (window->controls[i].output_var == bound)
-                index = static_cast<int>(i);
-    }
+    // Without an ID: the control whose variable has the output variable's name (a function's
+    // local of that name still names the global control variable).
+    int index = FindGuiControl(window, *control_id ? control_id : output->name);
     if (AsciiEqualIgnoringCase(sub_command, "Focus") || AsciiEqualIgnoringCase(sub_command, "FocusV")) {
         HWND focus = GetFocus();
         int focused = -1;
@@ -877,6 +873,32 @@ bool ApplyOptionsToExistingControl(GuiWindow& window, int index, const char* tex
         return false;
     if (options.color_changed) {
         control.text_color = options.color;
+        switch (control.type) {
+        case GuiControlType::ListView: SendMessageA(control.hwnd, LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(options.color)); break;
+        case GuiControlType::TreeView: SendMessageA(control.hwnd, TVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(options.color)); break;
+        case GuiControlType::Progress:
+            StripVisualTheme(control.hwnd);
+            SendMessageA(control.hwnd, PBM_SETBARCOLOR, 0, static_cast<LPARAM>(options.color));
+            break;
+        default: break;
+        }
+        InvalidateRect(control.hwnd, nullptr, TRUE);
+    }
+    if (options.background_given) {
+        COLORREF color = options.background_color;
+        switch (control.type) {
+        case GuiControlType::ListView:
+            SendMessageA(control.hwnd, LVM_SETBKCOLOR, 0, static_cast<LPARAM>(color == CLR_DEFAULT ? GetSysColor(COLOR_WINDOW) : color));
+            SendMessageA(control.hwnd, LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(color == CLR_DEFAULT ? GetSysColor(COLOR_WINDOW) : color));
+            break;
+        case GuiControlType::TreeView: SendMessageA(control.hwnd, TVM_SETBKCOLOR, 0, static_cast<LPARAM>(color == CLR_DEFAULT ? static_cast<COLORREF>(-1) : color)); break;
+        case GuiControlType::Progress:
+            StripVisualTheme(control.hwnd);
+            SendMessageA(control.hwnd, PBM_SETBKCOLOR, 0, static_cast<LPARAM>(color));
+            break;
+        case GuiControlType::StatusBar: SendMessageA(control.hwnd, SB_SETBKCOLOR, 0, static_cast<LPARAM>(color)); break;
+        default: break;
+        }
         InvalidateRect(control.hwnd, nullptr, TRUE);
     }
     control.attributes = static_cast<uint8_t>((control.attributes | options.attributes_set) & ~options.attributes_clear);

@@ -14,6 +14,7 @@
 #include "host/messages.h"
 #include "loader/ascii_text.h"
 #include "loader/script_model.h"
+#include "objects/com_object_win.h"
 #include "ui/gui_control_options_win.h"
 #include "ui/gui_internal_win.h"
 #include "vars/variable.h"
@@ -68,11 +69,6 @@ struct FontMetrics {
     int external_leading;
 };
 
-FontMetrics MeasureFont(HDC dc) {
-    TEXTMETRICA metrics;
-    GetTextMetricsA(dc, &metrics);
-    return FontMetrics{0, metrics.tmHeight, metrics.tmAveCharWidth, metrics.tmExternalLeading};
-}
 
 std::string WithCrLf(const char* text) {
     std::string result;
@@ -199,6 +195,46 @@ int ListViewViewHeight(HWND list, double rows, int text_height) {
     }
 }
 
+// The ActiveX host's window class comes from the "atl" library, set up once.
+using AtlAxGetControl = HRESULT(WINAPI*)(HWND, IUnknown**);
+AtlAxGetControl g_atl_get_control = nullptr;
+
+void PrepareActiveXHost() {
+    static bool prepared = false;
+    if (prepared)
+        return;
+    prepared = true;
+    HMODULE atl = LoadLibraryA("atl");
+    if (!atl)
+        return;
+    using AtlAxWinInit = BOOL(WINAPI*)();
+    if (auto init = reinterpret_cast<AtlAxWinInit>(reinterpret_cast<void*>(GetProcAddress(atl, "AtlAxWinInit"))))
+        init();
+    g_atl_get_control = reinterpret_cast<AtlAxGetControl>(reinterpret_cast<void*>(GetProcAddress(atl, "AtlAxGetControl")));
+}
+
+// The control the host holds, as a script object in `variable` (its IDispatch when it has
+// one, else its IUnknown); let go when there is no variable. False when the host holds none.
+bool TakeHostedControl(HWND host, Variable* variable) {
+    IUnknown* hosted = nullptr;
+    if (!g_atl_get_control || FAILED(g_atl_get_control(host, &hosted)) || !hosted)
+        return false;
+    if (!variable) {
+        hosted->Release();
+        return true;
+    }
+    IDispatch* dispatch = nullptr;
+    ComObject* object;
+    if (SUCCEEDED(hosted->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch))) && dispatch) {
+        hosted->Release();
+        object = ComObject::FromInterface(dispatch);
+    } else {
+        object = new ComObject(reinterpret_cast<intptr_t>(hosted), VT_UNKNOWN, 0);
+    }
+    (void)variable->Assign(static_cast<IObject*>(object));
+    return true;
+}
+
 }  // namespace
 
 void StripVisualTheme(HWND hwnd) {
@@ -209,7 +245,7 @@ void StripVisualTheme(HWND hwnd) {
                        : nullptr;
     }();
     if (set_theme)
-        set_theme(hwnd, L"", L"");
+        set_theme(hwnd, L" ", L" ");  // a class list naming no class: no theme (an empty one means the default)
 }
 
 void AddListItems(GuiWindow& window, GuiControlRec& control, const char* text) {
@@ -529,10 +565,7 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
     }
 
     // The font's metrics on the window's device context.
-    HDC dc = GetDC(window.hwnd);
-    HGDIOBJ previous_font = SelectObject(dc, font.font);
-    FontMetrics metrics = MeasureFont(dc);
-    metrics.point_size = point_size;
+    FontMetrics metrics{point_size, font.text_height, font.average_width, font.external_leading};
 
     // 10. Default rows.
     bool xp_combo_height = false;
@@ -632,7 +665,11 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
                 measured.right -= point_size + 2 * GetSystemMetrics(SM_CXEDGE);
         }
         std::string measure_text = type == GuiControlType::Edit ? WithCrLf(text) : std::string(text);
+        HDC dc = GetDC(window.hwnd);
+        HGDIOBJ previous_font = SelectObject(dc, font.font);
         DrawTextA(dc, measure_text.empty() ? "H" : measure_text.c_str(), -1, &measured, format);
+        SelectObject(dc, previous_font);
+        ReleaseDC(window.hwnd, dc);
         int measured_width = measured.right - measured.left, measured_height = measured.bottom - measured.top;
         if (height == PosUnset || (type != GuiControlType::Edit && height < measured_height)) {
             height = measured_height;
@@ -697,8 +734,6 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
     }
     if (type == GuiControlType::ComboBox && options.limit == -2)
         style &= ~CBS_AUTOHSCROLL;
-    SelectObject(dc, previous_font);
-    ReleaseDC(window.hwnd, dc);
 
     // 15. Creation.
     size_t index = window.controls.size();
@@ -732,12 +767,18 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
     // The list controls measure their rows against a real size.
     if ((type == GuiControlType::ListView || type == GuiControlType::TreeView) && height == PosUnset)
         create_height = 200;
+    if (type == GuiControlType::ActiveX)
+        PrepareActiveXHost();
     HWND hwnd;
     if (type == GuiControlType::StatusBar) {
         hwnd = CreateWindowExA(ex_style, STATUSCLASSNAMEA, text, style, 0, 0, 0, 0, window.hwnd, id, g_instance, nullptr);
     } else {
         hwnd = CreateWindowExA(ex_style, row->class_name, caption.c_str(), style, x, y, create_width, create_height,
                                window.hwnd, id, g_instance, nullptr);
+    }
+    if (hwnd && type == GuiControlType::ActiveX && !TakeHostedControl(hwnd, control.output_var)) {
+        DestroyWindow(hwnd);
+        hwnd = nullptr;
     }
     if (!hwnd)
         return ReportError(line, gui_messages::CantCreateControl);
@@ -1093,8 +1134,17 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
     if (type == GuiControlType::StatusBar)
         return Ok;
     RECT rect;
-    GetWindowRect(hwnd, &rect);
-    MapWindowPoints(nullptr, window.hwnd, reinterpret_cast<POINT*>(&rect), 2);
+    bool sized_by_system = type == GuiControlType::Picture || type == GuiControlType::DropDownList ||
+                           type == GuiControlType::ComboBox || type == GuiControlType::ListBox ||
+                           type == GuiControlType::ListView || type == GuiControlType::TreeView ||
+                           type == GuiControlType::MonthCal || type == GuiControlType::UpDown ||
+                           type == GuiControlType::Tab;
+    if (!sized_by_system && width != PosUnset && height != PosUnset) {
+        rect = RECT{x, y, x + width, y + height};  // as created
+    } else {
+        GetWindowRect(hwnd, &rect);
+        MapWindowPoints(nullptr, window.hwnd, reinterpret_cast<POINT*>(&rect), 2);
+    }
     if (type == GuiControlType::UpDown && ((style & UDS_AUTOBUDDY) || explicit_buddy) && index > 0) {
         RECT buddy;
         GetWindowRect(window.controls[index - 1].hwnd, &buddy);

@@ -103,7 +103,13 @@ LRESULT HandleCtlColor(GuiWindow& window, UINT message, HDC dc, HWND child) {
         return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
     }
     if (!(control.attributes & AttributeBackgroundDefault)) {
-        if (message == WM_CTLCOLORSTATIC && window.background_brush) {
+        // A control on the page of a -Background Tab shows the tab's system colour.
+        bool in_plain_tab = false;
+        if (control.tab_control_index != NoTabControl) {
+            int tab = TabControlIndex(window, control.tab_control_index);
+            in_plain_tab = tab >= 0 && (window.controls[static_cast<size_t>(tab)].attributes & AttributeBackgroundDefault);
+        }
+        if (message == WM_CTLCOLORSTATIC && window.background_brush && !in_plain_tab) {
             SetBkColor(dc, window.background_color);
             return reinterpret_cast<LRESULT>(window.background_brush);
         }
@@ -603,9 +609,20 @@ bool TranslateGuiMessage(void* data) {
             return true;
         if (message.message == WM_KEYDOWN && message.wParam == 'A' && (GetKeyState(VK_CONTROL) & 0x8000)) {
             int index = ControlIndexOfChild(*window, target);
+            // Ctrl+A selects all of an Edit's text unless -WantCtrlA left the key to it.
             if (index >= 0 && window->controls[index].type == GuiControlType::Edit &&
-                (window->controls[index].attributes & AttributeAltSubmit)) {
+                !(window->controls[index].attributes & AttributeAltSubmit)) {
                 SendMessageA(target, EM_SETSEL, 0, -1);
+                return true;
+            }
+        }
+        if (message.message == WM_KEYDOWN && (message.wParam == VK_RETURN || message.wParam == VK_ESCAPE)) {
+            // A tree view's label being edited: Enter keeps the new label, Escape drops it,
+            // instead of the dialog manager taking the keys.
+            int index = ControlIndexOfChild(*window, target);
+            if (index >= 0 && window->controls[index].type == GuiControlType::TreeView &&
+                target != window->controls[index].hwnd) {
+                SendMessageA(window->controls[index].hwnd, TVM_ENDEDITLABELNOW, message.wParam == VK_ESCAPE, 0);
                 return true;
             }
         }
