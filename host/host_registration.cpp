@@ -13,6 +13,7 @@
 #include "loader/command_table.h"
 #include "objects/object_model.h"
 #include "ui/dialog_commands.h"
+#include "ui/menus.h"
 
 void RegisterHostRoutines() {
     RegisterOnMessageFunction();
@@ -32,4 +33,5 @@ void RegisterHostRoutines() {
     SetCommandRoutine(ActionSetTimer, RunSetTimerCommand);
     SetCommandRoutine(ActionOnExit, RunOnExitCommand);
     SetCommandRoutine(ActionReload, RunReloadCommand);
+    RegisterMenuRoutines();
 }
