@@ -133,8 +133,11 @@ ResultCode SetTrayIcon(Line& line, const char* file, const char* number_text, co
     ForgetCustomTrayIcon();
     g_custom_tray.small_icon = small_icon;
     g_custom_tray.large_icon = large_icon ? large_icon : CopyIcon(small_icon);
+    // A bare file name is found where the system finds libraries; A_IconFile tells where.
     char full_path[MAX_PATH];
-    DWORD length = GetFullPathNameA(file, sizeof full_path, full_path, nullptr);
+    DWORD length = strpbrk(file, "\\/:") ? 0 : SearchPathA(nullptr, file, nullptr, sizeof full_path, full_path, nullptr);
+    if (!length || length >= sizeof full_path)
+        length = GetFullPathNameA(file, sizeof full_path, full_path, nullptr);
     snprintf(g_custom_tray.file, sizeof g_custom_tray.file, "%s", length && length < sizeof full_path ? full_path : file);
     g_custom_tray.number = number;
     ApplyFreeze(freeze);
