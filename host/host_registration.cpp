@@ -13,6 +13,7 @@
 #include "loader/command_table.h"
 #include "objects/object_model.h"
 #include "ui/dialog_commands.h"
+#include "ui/list_functions.h"
 #include "ui/menus.h"
 
 void RegisterHostRoutines() {
@@ -34,4 +35,5 @@ void RegisterHostRoutines() {
     SetCommandRoutine(ActionOnExit, RunOnExitCommand);
     SetCommandRoutine(ActionReload, RunReloadCommand);
     RegisterMenuRoutines();
+    RegisterListFunctions();
 }

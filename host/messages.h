@@ -308,3 +308,33 @@ constexpr const char* IconNotLoaded = "Can't load icon.  The current thread will
 constexpr const char* NoTrayMemory = "No tray mem";
 
 }  // namespace menu_messages
+
+// --- Script windows, their controls and the control commands ---
+
+namespace gui_messages {
+
+constexpr const char* InvalidGuiName = "Invalid Gui name.  The current thread will exit.";
+constexpr const char* Parameter1Invalid = "Parameter #1 invalid.  The current thread will exit.";
+constexpr const char* Parameter2Invalid = "Parameter #2 invalid.  The current thread will exit.";
+constexpr const char* Parameter3Invalid = "Parameter #3 invalid.  The current thread will exit.";
+constexpr const char* CouldNotCreateWindow = "Could not create window.  The current thread will exit.";
+constexpr const char* MenuDoesNotExist = "Menu does not exist.  The current thread will exit.";
+constexpr const char* InvalidOption = "Invalid option.  The current thread will exit.";
+constexpr const char* InvalidOwner = "Invalid or nonexistent owner or parent window.  The current thread will exit.";
+constexpr const char* OutOfMemory = "Out of memory.";
+constexpr const char* RegisterClassFailed = "RegClass";
+constexpr const char* TooManyControls = "Too many controls.  The current thread will exit.";
+constexpr const char* TooManyTabControls = "Too many tab controls.  The current thread will exit.";
+constexpr const char* TooManyStatusBars = "Too many status bars.  The current thread will exit.";
+constexpr const char* CantCreateControl = "Can't create control.  The current thread will exit.";
+constexpr const char* TargetLabelMissing = "Target label does not exist.  The current thread will exit.";
+constexpr const char* NoSubroutineForType =
+    "This control type should not have an associated subroutine.  The current thread will exit.";
+constexpr const char* VariableNotGlobal = "A control's variable must be global or static.  The current thread will exit.";
+constexpr const char* VariableShared =
+    "The same variable cannot be used for more than one control.  The current thread will exit.";
+constexpr const char* TooManyFonts = "Too many fonts.  The current thread will exit.";
+constexpr const char* CantCreateFont = "Can't create font.  The current thread will exit.";
+constexpr const char* TabNameMissing = "Tab name doesn't exist yet.  The current thread will exit.";
+
+}  // namespace gui_messages

@@ -41,6 +41,7 @@ qls_wine_setup() {
     # starting a short-lived server of its own.
     _qls_wineserver_alive || _qls_locked _qls_start_wineserver || return 1
     [ -f "$WINEPREFIX/.qls-prepared" ] || _qls_locked _qls_prepare_prefix || return 1
+    [ -f "$WINEPREFIX/.qls-fonts" ] || _qls_locked _qls_replace_fonts || return 1
     # Without the keeper (a build without it) programs still run; only the desktop restarts.
     if [ -f "$keeper" ]; then
         _qls_keeper_alive || _qls_locked _qls_start_keeper "$keeper" || return 1
@@ -195,6 +196,21 @@ _qls_prepare_prefix() {
         return 1
     fi
     touch "$WINEPREFIX/.qls-prepared"
+}
+
+# The usual Windows faces that scripts name, as their metric twins: without these, Wine
+# enumerates no "Arial" and a script's Gui, Font with that face keeps the previous face.
+_qls_replace_fonts() {
+    [ -f "$WINEPREFIX/.qls-fonts" ] && return 0
+    local face target
+    for face in "Arial:Liberation Sans" "Courier New:Liberation Mono" "Times New Roman:Liberation Serif"; do
+        target=${face#*:}
+        if ! _qls_wine_quietly reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${face%%:*}" /d "$target" /f; then
+            echo "qls_wine_setup: cannot set the font replacements in $WINEPREFIX" >&2
+            return 1
+        fi
+    done
+    touch "$WINEPREFIX/.qls-fonts"
 }
 
 # True when a desktop keeper runs on this prefix (it ends with the wineserver).

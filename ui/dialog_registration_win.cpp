@@ -3,6 +3,7 @@
 #include "loader/command_table.h"
 #include "ui/dialog_commands.h"
 #include "ui/dialog_protocol_win.h"
+#include "ui/gui_window.h"
 #include "ui/windows_dialog_commands_win.h"
 
 void RegisterDialogRoutines() {
@@ -24,4 +25,5 @@ void RegisterDialogRoutines() {
     for (const auto& row : Commands)
         SetCommandRoutine(row.action, row.routine);
     InstallDialogNotice();
+    RegisterGuiRoutines();
 }

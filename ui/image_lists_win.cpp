@@ -6,7 +6,7 @@
 #include <string>
 
 #include "exec/eval_value.h"
-#include "ui/list_functions_win.h"
+#include "ui/list_functions.h"
 #include "ui/menu_icons_win.h"
 
 namespace {

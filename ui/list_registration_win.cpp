@@ -1,7 +1,7 @@
 // Filling the built-in function table's rows of the list, tree, status bar and image list
 // functions.
 #include "lib/builtin_function_table.h"
-#include "ui/list_functions_win.h"
+#include "ui/list_functions.h"
 
 void RegisterListFunctions() {
     static const struct {

@@ -16,3 +16,10 @@ struct ListViewTarget {
 bool TryFindListView(ListViewTarget* target);
 bool TryFindTreeView(HWND* control);
 bool TryFindStatusBar(HWND* control);
+
+struct GuiControlRec;
+// The ListView's data, made (with the columns Gui, Add gave it) on first use. Null for a
+// control that is not a ListView.
+ListViewData* ListViewDataOf(GuiControlRec& control);
+// A click on the header of the ListView's 0-based column.
+void SortOnHeaderClick(GuiControlRec& control, int column);

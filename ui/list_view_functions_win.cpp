@@ -9,7 +9,7 @@
 
 #include "exec/eval_value.h"
 #include "loader/ascii_text.h"
-#include "ui/list_functions_win.h"
+#include "ui/list_functions.h"
 #include "ui/list_targets_win.h"
 #include "ui/list_view_sort_win.h"
 #include "ui/option_words.h"

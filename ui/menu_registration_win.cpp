@@ -12,6 +12,7 @@
 #include "loader/command_table.h"
 #include "loader/directives.h"
 #include "loader/script_model.h"
+#include "ui/menu_bar_win.h"
 #include "ui/menu_command_win.h"
 #include "ui/menus.h"
 #include "ui/script_menu.h"
@@ -64,6 +65,7 @@ bool HandleMenuItemMessage(uint32_t, uintptr_t wparam, intptr_t lparam, void* wi
 void RegisterMenuRoutines() {
     SetCommandRoutine(ActionMenu, RunMenu);
     SetEventMessageHandler(EventMessage::MenuItem, HandleMenuItemMessage);
+    SetMenuBarChoiceApplier(ApplyMenuBarChoice);
     TrayMenu();
     g_builtin_variable_sources.menu_item_position = ThisMenuItemPosition;
     g_builtin_variable_sources.icon_hidden = [] { return g_load_settings.no_tray_icon || !TrayIconExists(); };

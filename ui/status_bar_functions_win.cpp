@@ -5,7 +5,7 @@
 #include <string>
 
 #include "exec/eval_value.h"
-#include "ui/list_functions_win.h"
+#include "ui/list_functions.h"
 #include "ui/list_targets_win.h"
 #include "ui/menu_icons_win.h"
 

@@ -23,7 +23,7 @@ namespace {
 
 constexpr const char* Version = "1.1.04.01";
 // The GUI event code whose A_GuiEvent is the list of dropped files.
-constexpr uint32_t GuiEventDropFiles = 'D';
+constexpr uint32_t GuiEventDropFiles = 5;
 
 // The part of the name after "A_", for routines shared by several names.
 bool NameIs(const char* name, const char* suffix) { return AsciiEqualIgnoringCase(name + 2, suffix); }
@@ -326,7 +326,8 @@ size_t GetGuiGeometry(char* buffer, const char* name) {
     const ThreadSettings& thread = *g_thread;
     if (!thread.gui_window)
         return DeliverText(buffer, "");
-    uint32_t information = thread.expression.event_info;
+    uint32_t information = g_builtin_variable_sources.gui_size ? g_builtin_variable_sources.gui_size()
+                                                               : thread.expression.event_info;
     if (NameIs(name, "guiwidth"))
         return DeliverNumber(buffer, information & 0xFFFF);
     if (NameIs(name, "guiheight"))

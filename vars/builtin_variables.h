@@ -29,6 +29,9 @@ struct BuiltInVariableSources {
     std::string (*gui_control)() = nullptr;
     // A_GuiEvent for a drop-files event: the dropped paths; without it empty.
     std::string (*dropped_files)() = nullptr;
+    // A_GuiWidth and A_GuiHeight: the Size event's client size, width in the low 16 bits;
+    // without it the event information.
+    uint32_t (*gui_size)() = nullptr;
 };
 extern BuiltInVariableSources g_builtin_variable_sources;
 

@@ -35,5 +35,6 @@ void IlCreateFunction(EvalToken& result, EvalToken* parameters[], int count);
 void IlDestroyFunction(EvalToken& result, EvalToken* parameters[], int count);
 void IlAddFunction(EvalToken& result, EvalToken* parameters[], int count);
 
-// Fills the table's LV_, TV_, SB_ and IL_ rows.
+// Fills the table's LV_, TV_, SB_ and IL_ rows. Natively there are no script windows: the
+// rows stay without routines and the functions answer that they are not available.
 void RegisterListFunctions();

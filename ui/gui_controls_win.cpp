@@ -1,0 +1,956 @@
+// Gui, Add: the control types, the automatic placement and sizing of a new control from the
+// window's placement state and its font's text extent, and the creation of each type.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "exec/argument_expansion.h"
+#include "exec/eval_value.h"
+#include "host/error_reporting.h"
+#include "host/main_window_win.h"
+#include "host/messages.h"
+#include "loader/ascii_text.h"
+#include "loader/script_model.h"
+#include "ui/gui_control_options_win.h"
+#include "ui/gui_internal_win.h"
+#include "ui/list_targets_win.h"
+#include "vars/variable.h"
+
+namespace {
+
+struct ControlTypeRow {
+    const char* word;
+    GuiControlType type;
+    const char* class_name;
+    DWORD styles;  // besides WS_VISIBLE
+    DWORD ex_styles;
+};
+
+const ControlTypeRow ControlTypes[] = {
+    {"Text", GuiControlType::Text, "static", 0, 0},
+    {"Picture", GuiControlType::Picture, "static", 0, 0},
+    {"Pic", GuiControlType::Picture, "static", 0, 0},
+    {"GroupBox", GuiControlType::GroupBox, "button", 0, 0},
+    {"Button", GuiControlType::Button, "button", WS_TABSTOP, 0},
+    {"Checkbox", GuiControlType::Checkbox, "button", WS_TABSTOP, 0},
+    {"Radio", GuiControlType::Radio, "button", BS_NOTIFY, 0},
+    {"DropDownList", GuiControlType::DropDownList, "Combobox", WS_TABSTOP | WS_VSCROLL, 0},
+    {"DDL", GuiControlType::DropDownList, "Combobox", WS_TABSTOP | WS_VSCROLL, 0},
+    {"ComboBox", GuiControlType::ComboBox, "Combobox", WS_TABSTOP | WS_VSCROLL | CBS_AUTOHSCROLL | CBS_DROPDOWN, 0},
+    {"ListBox", GuiControlType::ListBox, "Listbox", WS_TABSTOP | WS_VSCROLL | LBS_USETABSTOPS, WS_EX_CLIENTEDGE},
+    {"ListView", GuiControlType::ListView, WC_LISTVIEWA, WS_TABSTOP | LVS_SHOWSELALWAYS, WS_EX_CLIENTEDGE},
+    {"TreeView", GuiControlType::TreeView, WC_TREEVIEWA,
+     WS_TABSTOP | TVS_SHOWSELALWAYS | TVS_LINESATROOT | TVS_HASLINES | TVS_HASBUTTONS, WS_EX_CLIENTEDGE},
+    {"Edit", GuiControlType::Edit, "edit", WS_TABSTOP, WS_EX_CLIENTEDGE},
+    {"DateTime", GuiControlType::DateTime, DATETIMEPICK_CLASSA, WS_TABSTOP | DTS_SHORTDATECENTURYFORMAT, 0},
+    {"MonthCal", GuiControlType::MonthCal, MONTHCAL_CLASSA, 0, 0},
+    {"Hotkey", GuiControlType::Hotkey, HOTKEY_CLASSA, WS_TABSTOP, 0},
+    {"UpDown", GuiControlType::UpDown, UPDOWN_CLASSA, UDS_ARROWKEYS | UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_AUTOBUDDY, 0},
+    {"Slider", GuiControlType::Slider, TRACKBAR_CLASSA, WS_TABSTOP, 0},
+    {"Progress", GuiControlType::Progress, PROGRESS_CLASSA, PBS_SMOOTH, 0},
+    {"Tab", GuiControlType::Tab, WC_TABCONTROLA, WS_TABSTOP | TCS_MULTILINE, 0},
+    {"Tab2", GuiControlType::Tab, WC_TABCONTROLA, WS_TABSTOP | TCS_MULTILINE, 0},
+    {"ActiveX", GuiControlType::ActiveX, "AtlAxWin", WS_CLIPSIBLINGS, 0},
+    {"StatusBar", GuiControlType::StatusBar, STATUSCLASSNAMEA, SBARS_TOOLTIPS, 0},
+};
+
+bool TakesNoFont(GuiControlType type) {
+    return type == GuiControlType::Picture || type == GuiControlType::UpDown || type == GuiControlType::Slider ||
+           type == GuiControlType::Progress;
+}
+
+struct FontMetrics {
+    int point_size;
+    int text_height;
+    int average_width;
+    int external_leading;
+};
+
+FontMetrics MeasureFont(HDC dc) {
+    TEXTMETRICA metrics;
+    GetTextMetricsA(dc, &metrics);
+    return FontMetrics{0, metrics.tmHeight, metrics.tmAveCharWidth, metrics.tmExternalLeading};
+}
+
+std::string WithCrLf(const char* text) {
+    std::string result;
+    for (const char* p = text; *p; ++p) {
+        if (*p == '\n' && (p == text || p[-1] != '\r'))
+            result += '\r';
+        result += *p;
+    }
+    return result;
+}
+
+// Removes the characters an implicit button label leaves out of the button's text.
+std::string ButtonLabelName(const GuiWindow& window, const char* text) {
+    std::string name = window.name == "1" ? std::string() : window.name;
+    name += "Button";
+    for (const char* p = text; *p; ++p)
+        if (!strchr("\r\n\t &`", *p))
+            name += *p;
+    return name;
+}
+
+// The display area of the Tab control's page, in the window's client coordinates.
+RECT DisplayAreaOf(const GuiWindow& window, HWND tab) {
+    RECT area;
+    GetClientRect(tab, &area);
+    SendMessageA(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+    MapWindowPoints(tab, window.hwnd, reinterpret_cast<POINT*>(&area), 2);
+    area.left -= 2;
+    LONG_PTR style = GetWindowLongPtrA(tab, GWL_STYLE);
+    if ((style & TCS_VERTICAL) && (style & TCS_MULTILINE) && !(style & TCS_RIGHT))
+        area.left += 5 * static_cast<int>(SendMessageA(tab, TCM_GETROWCOUNT, 0, 0));
+    return area;
+}
+
+void SelectListItem(GuiControlRec& control, int index) {
+    switch (control.type) {
+    case GuiControlType::DropDownList:
+    case GuiControlType::ComboBox: SendMessageA(control.hwnd, CB_SETCURSEL, static_cast<WPARAM>(index), 0); break;
+    case GuiControlType::ListBox:
+        if (GetWindowLongPtrA(control.hwnd, GWL_STYLE) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL))
+            SendMessageA(control.hwnd, LB_SETSEL, TRUE, index);
+        else
+            SendMessageA(control.hwnd, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        break;
+    case GuiControlType::Tab: SendMessageA(control.hwnd, TCM_SETCURSEL, static_cast<WPARAM>(index), 0); break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+void AddListItems(GuiWindow& window, GuiControlRec& control, const char* text) {
+    char delimiter = window.delimiter;
+    const char* p = text;
+    int column = 0;
+    while (*p) {
+        const char* end = strchr(p, delimiter);
+        std::string item = end ? std::string(p, static_cast<size_t>(end - p)) : std::string(p);
+        int index = -1;
+        switch (control.type) {
+        case GuiControlType::DropDownList:
+        case GuiControlType::ComboBox:
+            index = static_cast<int>(SendMessageA(control.hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str())));
+            break;
+        case GuiControlType::ListBox:
+            index = static_cast<int>(SendMessageA(control.hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str())));
+            break;
+        case GuiControlType::ListView: {
+            LVCOLUMNA lv_column = {};
+            lv_column.mask = LVCF_TEXT;
+            lv_column.pszText = const_cast<char*>(item.c_str());
+            index = static_cast<int>(SendMessageA(control.hwnd, LVM_INSERTCOLUMNA, column, reinterpret_cast<LPARAM>(&lv_column)));
+            ++column;
+            break;
+        }
+        case GuiControlType::Tab: {
+            int count = static_cast<int>(SendMessageA(control.hwnd, TCM_GETITEMCOUNT, 0, 0));
+            if (count >= 256)
+                break;
+            TCITEMA tab = {};
+            tab.mask = TCIF_TEXT;
+            tab.pszText = const_cast<char*>(item.c_str());
+            index = static_cast<int>(SendMessageA(control.hwnd, TCM_INSERTITEMA, count, reinterpret_cast<LPARAM>(&tab)));
+            break;
+        }
+        default: break;
+        }
+        if (!end)
+            break;
+        p = end + 1;
+        if (*p == delimiter) {  // a doubled delimiter selects the item before it
+            if (index >= 0)
+                SelectListItem(control, index);
+            ++p;
+        }
+    }
+    if (control.type == GuiControlType::ListView) {
+        LONG_PTR style = GetWindowLongPtrA(control.hwnd, GWL_STYLE);
+        if ((style & LVS_TYPEMASK) == LVS_REPORT)
+            for (int i = 0; i < column; ++i)
+                SendMessageA(control.hwnd, LVM_SETCOLUMNWIDTH, i, LVSCW_AUTOSIZE_USEHEADER);
+    }
+}
+
+int TabControlIndex(const GuiWindow& window, int tab_index) {
+    int seen = 0;
+    for (size_t i = 0; i < window.controls.size(); ++i)
+        if (window.controls[i].type == GuiControlType::Tab && seen++ == tab_index)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool IsFirstControlOfTabPage(const GuiWindow& window) {
+    if (window.current_tab_control == NoTabControl || TabControlIndex(window, window.current_tab_control) < 0)
+        return false;
+    for (const GuiControlRec& control : window.controls)
+        if (control.tab_control_index == window.current_tab_control && control.tab_page_index == window.current_tab_page)
+            return false;
+    return true;
+}
+
+RECT TabPageDisplayArea(const GuiWindow& window) {
+    int index = TabControlIndex(window, window.current_tab_control);
+    if (index < 0)
+        return RECT{0, 0, 0, 0};
+    return DisplayAreaOf(window, window.controls[static_cast<size_t>(index)].hwnd);
+}
+
+void ShowTabPage(GuiWindow& window, int tab_index, bool move_focus) {
+    int index = TabControlIndex(window, tab_index);
+    if (index < 0)
+        return;
+    HWND tab = window.controls[static_cast<size_t>(index)].hwnd;
+    int page = static_cast<int>(SendMessageA(tab, TCM_GETCURSEL, 0, 0));
+    bool tab_visible = IsWindowVisible(tab) || !(window.controls[static_cast<size_t>(index)].attributes & AttributeExplicitlyHidden);
+    bool tab_enabled = IsWindowEnabled(tab) != 0;
+    bool window_visible = IsWindowVisible(window.hwnd) != 0;
+    if (window_visible)
+        SendMessageA(window.hwnd, WM_SETREDRAW, FALSE, 0);
+    HWND focus = GetFocus();
+    bool focus_on_tab_page = false;
+    HWND first_focusable = nullptr;
+    for (GuiControlRec& control : window.controls) {
+        if (control.tab_control_index != tab_index)
+            continue;
+        if (control.hwnd == focus)
+            focus_on_tab_page = true;
+        bool on_page = control.tab_page_index == page;
+        bool show = on_page && tab_visible && !(control.attributes & AttributeExplicitlyHidden);
+        bool enable = on_page && tab_enabled && !(control.attributes & AttributeExplicitlyDisabled);
+        ShowWindow(control.hwnd, show ? SW_SHOWNOACTIVATE : SW_HIDE);
+        EnableWindow(control.hwnd, enable);
+        if (show && enable && !first_focusable && control.type != GuiControlType::Text &&
+            control.type != GuiControlType::Picture && control.type != GuiControlType::GroupBox &&
+            control.type != GuiControlType::MonthCal && control.type != GuiControlType::UpDown &&
+            control.type != GuiControlType::Progress)
+            first_focusable = control.hwnd;
+    }
+    if (window_visible) {
+        SendMessageA(window.hwnd, WM_SETREDRAW, TRUE, 0);
+        RECT area;
+        GetWindowRect(tab, &area);
+        MapWindowPoints(nullptr, window.hwnd, reinterpret_cast<POINT*>(&area), 2);
+        RedrawWindow(window.hwnd, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
+    if (move_focus || focus_on_tab_page)
+        SetFocus(first_focusable ? first_focusable : tab);
+}
+
+ResultCode SetGuiTab(GuiWindow& window, const char* page, const char* control, const char* exact, Line* line) {
+    uint8_t previous_control = window.current_tab_control, previous_page = window.current_tab_page;
+    if (!*page && !*control) {
+        window.current_tab_control = NoTabControl;
+    } else {
+        int tab_number;
+        if (*control) {
+            long long number = TextToInteger(control);
+            if (number < 1 || number > 255)
+                return ReportError(line, gui_messages::Parameter3Invalid, Fail, control);
+            tab_number = static_cast<int>(number - 1);
+        } else if (window.current_tab_control != NoTabControl) {
+            tab_number = window.current_tab_control;
+        } else {
+            tab_number = window.tab_control_count > 0 ? window.tab_control_count - 1 : 0;
+        }
+        int page_index = window.current_tab_page;
+        if (*page) {
+            int tab = TabControlIndex(window, tab_number);
+            bool is_number = IsNumber(page, 0) == IntegerNumber && !AsciiEqualIgnoringCase(exact, "Exact");
+            if (is_number) {
+                long long number = TextToInteger(page);
+                if (number < 1 || number > 256)
+                    return ReportError(line, gui_messages::Parameter2Invalid, Fail, page);
+                page_index = static_cast<int>(number - 1);
+            } else {
+                page_index = -1;
+                int count = tab < 0 ? 0 : static_cast<int>(SendMessageA(window.controls[static_cast<size_t>(tab)].hwnd, TCM_GETITEMCOUNT, 0, 0));
+                for (int i = 0; i < count && page_index < 0; ++i) {
+                    char title[256] = "";
+                    TCITEMA item = {};
+                    item.mask = TCIF_TEXT;
+                    item.pszText = title;
+                    item.cchTextMax = sizeof title;
+                    SendMessageA(window.controls[static_cast<size_t>(tab)].hwnd, TCM_GETITEMA, i, reinterpret_cast<LPARAM>(&item));
+                    bool match = AsciiEqualIgnoringCase(exact, "Exact") ? strcmp(title, page) == 0
+                                                                      : StartsWithWord(title, page);
+                    if (match)
+                        page_index = i;
+                }
+                if (page_index < 0)
+                    return ReportError(line, gui_messages::TabNameMissing, Fail, page);
+            }
+        }
+        window.current_tab_control = static_cast<uint8_t>(tab_number);
+        window.current_tab_page = static_cast<uint8_t>(page_index);
+    }
+    if (window.current_tab_control != previous_control || window.current_tab_page != previous_page)
+        window.previous_was_radio = false;
+    return Ok;
+}
+
+ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* options_text, const char* text,
+                         Line* line) {
+    const ControlTypeRow* row = nullptr;
+    for (const auto& candidate : ControlTypes)
+        if (AsciiEqualIgnoringCase(type_word, candidate.word))
+            row = &candidate;
+    if (!row)
+        return ReportError(line, gui_messages::Parameter2Invalid, Fail, type_word);
+    GuiControlType type = row->type;
+
+    // 1. Capacity; 2. tab membership.
+    if (window.controls.size() >= MaxControlsPerWindow)
+        return ReportError(line, gui_messages::TooManyControls);
+    GuiControlRec control;
+    control.type = type;
+    if (type == GuiControlType::Tab) {
+        if (window.tab_control_count >= 255)
+            return ReportError(line, gui_messages::TooManyTabControls);
+        if (AsciiEqualIgnoringCase(type_word, "Tab2"))
+            control.attributes |= AttributeTypeSpecific;
+    } else if (type == GuiControlType::StatusBar) {
+        if (window.status_bar)
+            return ReportError(line, gui_messages::TooManyStatusBars);
+    } else if (window.current_tab_control != NoTabControl) {
+        control.tab_control_index = window.current_tab_control;
+        control.tab_page_index = window.current_tab_page;
+    }
+
+    // 3. The first control sets the margins from the font.
+    const GuiFont& font = GuiFontAt(window.current_font);
+    int point_size = font.point_size;
+    if (window.controls.empty()) {
+        if (window.margin_x == PosUnset)
+            window.margin_x = static_cast<int>(1.25 * point_size);
+        if (window.margin_y == PosUnset)
+            window.margin_y = static_cast<int>(0.75 * point_size);
+        window.previous_x = window.margin_x;
+        window.previous_y = window.previous_height = 0;
+    }
+
+    // 4. Styles before the options.
+    GuiControlOptions options;
+    options.style_add = WS_VISIBLE | row->styles;
+    options.ex_style_add = row->ex_styles;
+    options.use_theme = window.use_theme;
+    if (type == GuiControlType::Radio) {
+        if (!window.previous_was_radio)
+            options.style_add |= WS_GROUP | WS_TABSTOP;
+    } else if (window.previous_was_radio) {
+        options.style_add |= WS_GROUP;
+    }
+    if (type == GuiControlType::ListView)
+        options.list_view_style_add = LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP;
+    if (type == GuiControlType::StatusBar && (window.style & WS_SIZEBOX))
+        options.style_add |= SBARS_SIZEGRIP;
+    control.text_color = TakesNoFont(type) ? CLR_DEFAULT : window.font_color;
+
+    // 5. The options.
+    if (ParseControlOptions(window, type, control, options_text, options, false, line) != Ok)
+        return Fail;
+    if (options.color_changed)
+        control.text_color = options.color;
+    control.attributes = static_cast<uint8_t>((control.attributes | options.attributes_set) & ~options.attributes_clear);
+    control.output_var = options.variable;
+    control.jump_to_label = options.label;
+    if (options.cancel_label)
+        control.attributes |= AttributeGCancel;
+
+    // 6. Colours.
+    if (!options.background_given && type != GuiControlType::Progress && type != GuiControlType::StatusBar)
+        options.background_color = window.control_color;
+
+    // 7. Final styles.
+    DWORD style = (options.style_add & ~options.style_remove) | WS_CHILD;
+    DWORD ex_style = options.ex_style_add & ~options.ex_style_remove;
+    double rows = options.rows;
+    bool text_has_line_break = strchr(text, '\n') != nullptr;
+    switch (type) {
+    case GuiControlType::GroupBox: style |= BS_GROUPBOX; break;
+    case GuiControlType::Button: style |= options.default_button ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON; break;
+    case GuiControlType::Checkbox: style |= options.check3 ? BS_AUTO3STATE : BS_AUTOCHECKBOX; break;
+    case GuiControlType::Radio:
+        style |= BS_AUTORADIOBUTTON;
+        if ((style & WS_GROUP) && !(options.style_remove & WS_TABSTOP))
+            style |= WS_TABSTOP;
+        break;
+    case GuiControlType::DropDownList: style |= CBS_DROPDOWNLIST; break;
+    case GuiControlType::ComboBox:
+        style &= ~(CBS_SIMPLE | CBS_DROPDOWN);
+        style |= options.simple ? CBS_SIMPLE : CBS_DROPDOWN;
+        break;
+    case GuiControlType::ListBox: style |= LBS_NOTIFY; break;
+    case GuiControlType::Edit:
+        if ((rows > 1.5 || text_has_line_break) && !(options.style_remove & ES_MULTILINE))
+            style |= ES_MULTILINE;
+        break;
+    case GuiControlType::Tab:
+        style |= WS_CLIPSIBLINGS;
+        if ((window.background_brush && !(control.attributes & AttributeBackgroundDefault)) ||
+            control.text_color != CLR_DEFAULT)
+            style |= TCS_OWNERDRAWFIXED;
+        else
+            style &= ~TCS_OWNERDRAWFIXED;
+        break;
+    default: break;
+    }
+    if ((type == GuiControlType::Button || type == GuiControlType::Checkbox || type == GuiControlType::Radio) &&
+        !(options.style_remove & BS_MULTILINE) &&
+        (options.width != PosUnset || options.height != PosUnset || rows > 1.5 || text_has_line_break))
+        style |= BS_MULTILINE;
+    auto finish_multiline_edit = [&] {
+        if (type != GuiControlType::Edit || !(style & ES_MULTILINE))
+            return;
+        if (!(options.style_remove & WS_VSCROLL))
+            style |= WS_VSCROLL;
+        if (!(options.style_remove & ES_WANTRETURN))
+            style |= ES_WANTRETURN;
+        if (!(options.style_remove & ES_AUTOVSCROLL))
+            style |= ES_AUTOVSCROLL;
+    };
+    finish_multiline_edit();
+
+    // 8. The implicit label of a button.
+    if (type == GuiControlType::Button && !control.jump_to_label && !(control.attributes & AttributeGCancel) &&
+        !(options.label_given && !options.label))
+        control.jump_to_label = g_script.LookupLabel(ButtonLabelName(window, text).c_str());
+
+    // 9. The default position.
+    int x = options.x, y = options.y, width = options.width, height = options.height;
+    if (type != GuiControlType::StatusBar && x == PosUnset && y == PosUnset) {
+        if (control.tab_control_index != NoTabControl && IsFirstControlOfTabPage(window)) {
+            RECT area = TabPageDisplayArea(window);
+            x = area.left + window.margin_x;
+            y = area.top + window.margin_y;
+        } else {
+            x = window.previous_x;
+            y = window.previous_y + window.previous_height + window.margin_y;
+            if (type == GuiControlType::Text && !window.controls.empty()) {
+                const GuiControlRec& previous = window.controls.back();
+                if (previous.type == GuiControlType::Text && previous.tab_control_index == control.tab_control_index &&
+                    previous.tab_page_index == control.tab_page_index)
+                    y += 8;
+            }
+        }
+    }
+
+    // The font's metrics on the window's device context.
+    HDC dc = GetDC(window.hwnd);
+    HGDIOBJ previous_font = SelectObject(dc, font.font);
+    FontMetrics metrics = MeasureFont(dc);
+    metrics.point_size = point_size;
+
+    // 10. Default rows.
+    bool xp_combo_height = false;
+    if (height == PosUnset && rows <= 0) {
+        switch (type) {
+        case GuiControlType::GroupBox: rows = 2; break;
+        case GuiControlType::DropDownList:
+        case GuiControlType::ComboBox:
+            // The system sizes the list of a drop-down from a creation height of 30.
+            if (!(type == GuiControlType::ComboBox && options.simple) && !(style & CBS_NOINTEGRALHEIGHT)) {
+                height = 30;
+                xp_combo_height = true;
+            } else {
+                rows = 3;
+            }
+            break;
+        case GuiControlType::ListBox: rows = 3; break;
+        case GuiControlType::Edit:
+            if (!*text)
+                rows = (style & ES_MULTILINE) ? 3 : 1;
+            break;
+        case GuiControlType::DateTime:
+        case GuiControlType::Hotkey: rows = 1; break;
+        case GuiControlType::UpDown:
+            if (style & UDS_HORZ)
+                height = 2 * point_size;
+            else
+                rows = 5;
+            break;
+        case GuiControlType::Slider:
+            if (style & TBS_VERT) {
+                rows = 5;
+            } else {
+                int thickness = options.thickness ? options.thickness : 20;
+                height = thickness + ((style & TBS_NOTICKS) ? 5 : (style & TBS_BOTH) ? 21 : 13);
+            }
+            break;
+        case GuiControlType::ListView:
+        case GuiControlType::TreeView: rows = 5; break;
+        case GuiControlType::Progress:
+            if (style & PBS_VERTICAL)
+                rows = 5;
+            else
+                height = 2 * point_size;
+            break;
+        case GuiControlType::Tab: rows = 10; break;
+        default: break;
+        }
+    } else if ((type == GuiControlType::DropDownList || type == GuiControlType::ComboBox)) {
+        style |= CBS_NOINTEGRALHEIGHT;
+    }
+    double given_rows = rows;
+
+    // 11. Height from rows.
+    if (height == PosUnset && rows > 0 && type != GuiControlType::ListView && type != GuiControlType::TreeView &&
+        type != GuiControlType::MonthCal) {
+        if (type == GuiControlType::GroupBox || type == GuiControlType::DropDownList || type == GuiControlType::ComboBox)
+            rows += 1;
+        int n = static_cast<int>(std::lround(rows));
+        height = static_cast<int>(rows * metrics.text_height + (n - 1) * metrics.external_leading + 0.5);
+        int hscroll = (style & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0;
+        switch (type) {
+        case GuiControlType::GroupBox: height += n * window.margin_y; break;
+        case GuiControlType::Button: height += point_size + 2; break;
+        case GuiControlType::DropDownList:
+        case GuiControlType::ComboBox:
+        case GuiControlType::ListBox:
+        case GuiControlType::Edit:
+        case GuiControlType::DateTime:
+        case GuiControlType::Hotkey: height += 8 + hscroll; break;
+        case GuiControlType::Tab: height += (n + 1) * window.margin_y; break;
+        default: break;
+        }
+    }
+
+    // 12. Size from the text.
+    bool width_computed = false;
+    bool measures_text = type == GuiControlType::Text || type == GuiControlType::Button ||
+                         type == GuiControlType::Checkbox || type == GuiControlType::Radio ||
+                         (type == GuiControlType::Edit && *text);
+    if (measures_text && (width == PosUnset || height == PosUnset)) {
+        int extra_width = 0;
+        if (type == GuiControlType::Checkbox || type == GuiControlType::Radio)
+            extra_width = GetSystemMetrics(SM_CXMENUCHECK) + metrics.average_width + 2;
+        else if (type == GuiControlType::Edit)
+            extra_width = metrics.average_width + 4 + ((style & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+        UINT format = DT_CALCRECT;
+        if (type == GuiControlType::Text)
+            format |= DT_EXPANDTABS | ((style & SS_NOPREFIX) ? DT_NOPREFIX : 0);
+        else if (type == GuiControlType::Edit)
+            format |= DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS;
+        RECT measured{0, 0, 0, 0};
+        if (width != PosUnset) {
+            format |= DT_WORDBREAK;
+            measured.right = width - extra_width;
+            if (type == GuiControlType::Button)
+                measured.right -= point_size + 2 * GetSystemMetrics(SM_CXEDGE);
+        }
+        std::string measure_text = type == GuiControlType::Edit ? WithCrLf(text) : std::string(text);
+        DrawTextA(dc, measure_text.empty() ? "H" : measure_text.c_str(), -1, &measured, format);
+        int measured_width = measured.right - measured.left, measured_height = measured.bottom - measured.top;
+        if (height == PosUnset || (type != GuiControlType::Edit && height < measured_height)) {
+            height = measured_height;
+            if (type == GuiControlType::Edit)
+                height += 8 + ((style & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0);
+            else if (type == GuiControlType::Button)
+                height += point_size + 2;
+        }
+        if (width == PosUnset || width < measured_width) {
+            width = measured_width + extra_width;
+            if (type == GuiControlType::Button)
+                width += point_size + 2 * GetSystemMetrics(SM_CXEDGE);
+            width_computed = true;
+        }
+    }
+
+    // 13. Default width.
+    if (width == PosUnset) {
+        int p = point_size;
+        switch (type) {
+        case GuiControlType::GroupBox: width = 15 * p + 2 * window.margin_x; break;
+        case GuiControlType::DropDownList:
+        case GuiControlType::ComboBox:
+        case GuiControlType::ListBox:
+        case GuiControlType::Edit:
+        case GuiControlType::Hotkey: width = 15 * p; break;
+        case GuiControlType::ListView:
+        case GuiControlType::TreeView:
+        case GuiControlType::DateTime: width = 30 * p; break;
+        case GuiControlType::UpDown: width = (style & UDS_HORZ) ? 15 * p : 2 * p; break;
+        case GuiControlType::Slider:
+            if (style & TBS_VERT) {
+                int thickness = options.thickness ? options.thickness : 20;
+                width = thickness + ((style & TBS_NOTICKS) ? 5 : (style & TBS_BOTH) ? 21 : 13);
+            } else {
+                width = 15 * p;
+            }
+            break;
+        case GuiControlType::Progress: width = (style & PBS_VERTICAL) ? 2 * p : 15 * p; break;
+        case GuiControlType::Tab: width = 30 * p + 3 * window.margin_x; break;
+        default: break;
+        }
+    }
+
+    // 14. An Edit's rows from a given height.
+    if (type == GuiControlType::Edit && !(style & ES_MULTILINE) && options.rows <= 0 && options.height != PosUnset) {
+        int hscroll = (style & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0;
+        int space = height - metrics.text_height - 8 - hscroll;
+        double edit_rows = space < 1 ? 1 : static_cast<double>(space) / (metrics.text_height + metrics.external_leading) + 1;
+        if (edit_rows > 1.5 && !(options.style_remove & ES_MULTILINE)) {
+            style |= ES_MULTILINE;
+            finish_multiline_edit();
+        }
+    }
+    if (type == GuiControlType::Edit) {
+        if (!(style & ES_MULTILINE)) {
+            if (options.limit == -2)
+                style &= ~(ES_AUTOHSCROLL | WS_HSCROLL);
+            else if (!(options.style_remove & ES_AUTOHSCROLL))
+                style |= ES_AUTOHSCROLL;
+        }
+    }
+    if (type == GuiControlType::ComboBox && options.limit == -2)
+        style &= ~CBS_AUTOHSCROLL;
+    SelectObject(dc, previous_font);
+    ReleaseDC(window.hwnd, dc);
+
+    // 15. Creation.
+    size_t index = window.controls.size();
+    HMENU id = reinterpret_cast<HMENU>(static_cast<uintptr_t>(index + ControlIdOffset));
+    std::string caption;
+    switch (type) {
+    case GuiControlType::Text:
+    case GuiControlType::GroupBox:
+    case GuiControlType::Button:
+    case GuiControlType::Checkbox:
+    case GuiControlType::Radio:
+    case GuiControlType::ActiveX: caption = text; break;
+    case GuiControlType::Edit: caption = (style & ES_MULTILINE) ? WithCrLf(text) : std::string(text); break;
+    default: break;
+    }
+    int create_width = width == PosUnset ? 0 : width, create_height = height == PosUnset ? 0 : height;
+    HWND hwnd;
+    if (type == GuiControlType::StatusBar) {
+        hwnd = CreateWindowExA(ex_style, STATUSCLASSNAMEA, text, style, 0, 0, 0, 0, window.hwnd, id, g_instance, nullptr);
+    } else {
+        hwnd = CreateWindowExA(ex_style, row->class_name, caption.c_str(), style, x, y, create_width, create_height,
+                               window.hwnd, id, g_instance, nullptr);
+    }
+    if (!hwnd)
+        return ReportError(line, gui_messages::CantCreateControl);
+    control.hwnd = hwnd;
+    if (!TakesNoFont(type))
+        SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font.font), FALSE);
+
+    switch (type) {
+    case GuiControlType::Picture: {
+        ImageKind kind;
+        HANDLE image = LoadPicture(text, width == PosUnset ? 0 : width, height == PosUnset ? 0 : height, &kind,
+                                   options.icon_number, (control.attributes & AttributeAltSubmit) != 0);
+        if (image) {
+            bool icon = kind != ImageKind::Bitmap;
+            SetWindowLongPtrA(hwnd, GWL_STYLE, GetWindowLongPtrA(hwnd, GWL_STYLE) | (icon ? SS_ICON : SS_BITMAP));
+            SendMessageA(hwnd, STM_SETIMAGE, icon ? (kind == ImageKind::Cursor ? IMAGE_CURSOR : IMAGE_ICON) : IMAGE_BITMAP,
+                         reinterpret_cast<LPARAM>(image));
+            control.image = image;
+            if (icon)
+                control.attributes |= AttributeTypeSpecific;
+            if (width == PosUnset || height == PosUnset) {
+                int image_width = 0, image_height = 0;
+                if (icon) {
+                    ICONINFO info;
+                    if (GetIconInfo(static_cast<HICON>(image), &info)) {
+                        BITMAP bitmap;
+                        GetObjectA(info.hbmMask, sizeof bitmap, &bitmap);
+                        image_width = bitmap.bmWidth;
+                        image_height = info.hbmColor ? bitmap.bmHeight : bitmap.bmHeight / 2;
+                        DeleteObject(info.hbmMask);
+                        if (info.hbmColor)
+                            DeleteObject(info.hbmColor);
+                    }
+                } else {
+                    BITMAP bitmap;
+                    GetObjectA(image, sizeof bitmap, &bitmap);
+                    image_width = bitmap.bmWidth;
+                    image_height = bitmap.bmHeight;
+                }
+                SetWindowPos(hwnd, nullptr, 0, 0, width == PosUnset ? image_width : width,
+                             height == PosUnset ? image_height : height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            }
+        }
+        break;
+    }
+    case GuiControlType::Button:
+        if (style & BS_DEFPUSHBUTTON) {
+            if (window.default_button_index >= 0 &&
+                static_cast<size_t>(window.default_button_index) < window.controls.size())
+                SendMessageA(window.controls[static_cast<size_t>(window.default_button_index)].hwnd, BM_SETSTYLE,
+                             BS_PUSHBUTTON, TRUE);
+            window.default_button_index = static_cast<int>(index);
+            SendMessageA(window.hwnd, DM_SETDEFID, index + ControlIdOffset, 0);
+        }
+        break;
+    case GuiControlType::Checkbox:
+    case GuiControlType::Radio:
+        if (options.checked >= 0)
+            SendMessageA(hwnd, BM_SETCHECK, options.checked == 2 ? BST_INDETERMINATE : options.checked ? BST_CHECKED : BST_UNCHECKED, 0);
+        break;
+    case GuiControlType::DropDownList:
+    case GuiControlType::ComboBox: {
+        if (xp_combo_height)
+            break;
+        int item_height = static_cast<int>(SendMessageA(hwnd, CB_GETITEMHEIGHT, 0, 0));
+        int b = (style & 0x3) == CBS_SIMPLE ? 4 : 2;
+        int new_height = height;
+        if (options.rows > 0)
+            new_height = static_cast<int>(given_rows * item_height) + b + 8;
+        if (new_height < b + 2 * item_height + 8)
+            new_height = b + 2 * item_height + 8;
+        SetWindowPos(hwnd, nullptr, 0, 0, width, new_height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        break;
+    }
+    case GuiControlType::ListBox: {
+        if (!options.tab_stops.empty())
+            SendMessageA(hwnd, LB_SETTABSTOPS, options.tab_stops.size(), reinterpret_cast<LPARAM>(options.tab_stops.data()));
+        int item_height = static_cast<int>(SendMessageA(hwnd, LB_GETITEMHEIGHT, 0, 0));
+        int hscroll = (style & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0;
+        int new_height = options.rows > 0 ? static_cast<int>(options.rows * item_height) + 8 + hscroll : height;
+        if (new_height < item_height + 8 + hscroll)
+            new_height = item_height + 8 + hscroll;
+        if (options.height == PosUnset)
+            SetWindowPos(hwnd, nullptr, 0, 0, width, new_height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        break;
+    }
+    case GuiControlType::ListView: {
+        SendMessageA(hwnd, LVM_SETEXTENDEDLISTVIEWSTYLE, options.list_view_style_add | options.list_view_style_remove,
+                     options.list_view_style_add);
+        if (options.list_view_view >= 0)
+            SendMessageA(hwnd, LVM_SETVIEW, static_cast<WPARAM>(options.list_view_view), 0);
+        if (control.text_color != CLR_DEFAULT)
+            SendMessageA(hwnd, LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(control.text_color));
+        if (options.background_color != CLR_DEFAULT) {
+            SendMessageA(hwnd, LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(options.background_color));
+            SendMessageA(hwnd, LVM_SETBKCOLOR, 0, static_cast<LPARAM>(options.background_color));
+        }
+        if (options.height == PosUnset && options.rows <= 0) {
+            // Five rows of a report view.
+            DWORD rect = static_cast<DWORD>(SendMessageA(hwnd, LVM_APPROXIMATEVIEWRECT, 4, MAKELPARAM(-1, -1)));
+            height = HIWORD(rect) + 4;
+        } else if (options.height == PosUnset) {
+            DWORD rect = static_cast<DWORD>(SendMessageA(hwnd, LVM_APPROXIMATEVIEWRECT, static_cast<WPARAM>(options.rows - 1), MAKELPARAM(-1, -1)));
+            height = HIWORD(rect) + 4;
+        }
+        SetWindowPos(hwnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        break;
+    }
+    case GuiControlType::TreeView: {
+        if (control.text_color != CLR_DEFAULT)
+            SendMessageA(hwnd, TVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(control.text_color));
+        if (options.background_color != CLR_DEFAULT)
+            SendMessageA(hwnd, TVM_SETBKCOLOR, 0, static_cast<LPARAM>(options.background_color));
+        if (options.image_list)
+            SendMessageA(hwnd, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(options.image_list));
+        if (options.height == PosUnset) {
+            int item_height = static_cast<int>(SendMessageA(hwnd, TVM_GETITEMHEIGHT, 0, 0));
+            if (item_height < 2)
+                item_height = 2 * point_size;
+            height = static_cast<int>(item_height * (options.rows > 0 ? options.rows : 5)) + 4;
+            SetWindowPos(hwnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        break;
+    }
+    case GuiControlType::Edit:
+        if (options.password_char)
+            SendMessageA(hwnd, EM_SETPASSWORDCHAR, static_cast<WPARAM>(static_cast<unsigned char>(options.password_char)), 0);
+        SendMessageA(hwnd, EM_LIMITTEXT, options.limit > 0 ? static_cast<WPARAM>(options.limit) : 0, 0);
+        if (!options.tab_stops.empty())
+            SendMessageA(hwnd, EM_SETTABSTOPS, options.tab_stops.size(), reinterpret_cast<LPARAM>(options.tab_stops.data()));
+        break;
+    case GuiControlType::DateTime:
+        if (AsciiEqualIgnoringCase(text, "LongDate"))
+            SetWindowLongPtrA(hwnd, GWL_STYLE, (GetWindowLongPtrA(hwnd, GWL_STYLE) & ~0xC) | DTS_LONGDATEFORMAT);
+        else if (AsciiEqualIgnoringCase(text, "Time"))
+            SetWindowLongPtrA(hwnd, GWL_STYLE, (GetWindowLongPtrA(hwnd, GWL_STYLE) & ~0xC) | DTS_TIMEFORMAT);
+        else if (*text)
+            SendMessageA(hwnd, DTM_SETFORMATA, 0, reinterpret_cast<LPARAM>(text));
+        if (options.choose_date.size() >= 8) {
+            SYSTEMTIME time = {};
+            const std::string& d = options.choose_date;
+            time.wYear = static_cast<WORD>(atoi(d.substr(0, 4).c_str()));
+            time.wMonth = static_cast<WORD>(atoi(d.substr(4, 2).c_str()));
+            time.wDay = static_cast<WORD>(atoi(d.substr(6, 2).c_str()));
+            if (d.size() >= 14) {
+                time.wHour = static_cast<WORD>(atoi(d.substr(8, 2).c_str()));
+                time.wMinute = static_cast<WORD>(atoi(d.substr(10, 2).c_str()));
+                time.wSecond = static_cast<WORD>(atoi(d.substr(12, 2).c_str()));
+            }
+            SendMessageA(hwnd, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time));
+        }
+        break;
+    case GuiControlType::MonthCal:
+        if (options.width == PosUnset || options.height == PosUnset) {
+            RECT minimum{};
+            SendMessageA(hwnd, MCM_GETMINREQRECT, 0, reinterpret_cast<LPARAM>(&minimum));
+            int minimum_width = minimum.right - minimum.left;
+            if (!(style & MCS_NOTODAY)) {
+                int today = static_cast<int>(SendMessageA(hwnd, MCM_GETMAXTODAYWIDTH, 0, 0));
+                if (today > minimum_width)
+                    minimum_width = today;
+            }
+            if (options.width == PosUnset)
+                width = minimum_width;
+            else if (options.width < 0)
+                width = -options.width * (minimum_width + 6) - 6;
+            if (options.height == PosUnset)
+                height = minimum.bottom - minimum.top;
+            SetWindowPos(hwnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        break;
+    case GuiControlType::UpDown: {
+        int low = options.range_given ? options.range_min : 0, high = options.range_given ? options.range_max : 100;
+        SendMessageA(hwnd, UDM_SETRANGE32, static_cast<WPARAM>(low), high);
+        if (low < -32767 || high > 32767)
+            control.attributes |= AttributeTypeSpecific;
+        if (*text)
+            SendMessageA(hwnd, UDM_SETPOS32, 0, static_cast<LPARAM>(TextToInteger(text)));
+        break;
+    }
+    case GuiControlType::Slider: {
+        int low = options.range_given ? options.range_min : 0, high = options.range_given ? options.range_max : 100;
+        SendMessageA(hwnd, TBM_SETRANGEMIN, FALSE, low);
+        SendMessageA(hwnd, TBM_SETRANGEMAX, FALSE, high);
+        if (options.tick_interval < 0)
+            SendMessageA(hwnd, TBM_CLEARTICS, TRUE, 0);
+        else if (options.tick_interval > 0)
+            SendMessageA(hwnd, TBM_SETTICFREQ, static_cast<WPARAM>(options.tick_interval), 0);
+        if (options.line_size)
+            SendMessageA(hwnd, TBM_SETLINESIZE, 0, options.line_size);
+        if (options.page_size)
+            SendMessageA(hwnd, TBM_SETPAGESIZE, 0, options.page_size);
+        if (options.thickness)
+            SendMessageA(hwnd, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(options.thickness), 0);
+        if (options.tip_side >= 0)
+            SendMessageA(hwnd, TBM_SETTIPSIDE, static_cast<WPARAM>(options.tip_side), 0);
+        int position = static_cast<int>(TextToInteger(text));
+        if (control.attributes & AttributeTypeSpecific)
+            position = low + high - position;
+        SendMessageA(hwnd, TBM_SETPOS, TRUE, position);
+        break;
+    }
+    case GuiControlType::Progress: {
+        int low = options.range_given ? options.range_min : 0, high = options.range_given ? options.range_max : 100;
+        if (low >= 0 && high <= 65535)
+            SendMessageA(hwnd, PBM_SETRANGE, 0, MAKELPARAM(low, high));
+        else
+            SendMessageA(hwnd, PBM_SETRANGE32, static_cast<WPARAM>(low), high);
+        if (control.text_color != CLR_DEFAULT)
+            SendMessageA(hwnd, PBM_SETBARCOLOR, 0, static_cast<LPARAM>(control.text_color));
+        if (options.background_color != CLR_DEFAULT)
+            SendMessageA(hwnd, PBM_SETBKCOLOR, 0, static_cast<LPARAM>(options.background_color));
+        SendMessageA(hwnd, PBM_SETPOS, static_cast<WPARAM>(TextToInteger(text)), 0);
+        break;
+    }
+    case GuiControlType::Tab:
+        window.current_tab_control = static_cast<uint8_t>(window.tab_control_count);
+        window.current_tab_page = 0;
+        ++window.tab_control_count;
+        break;
+    case GuiControlType::StatusBar:
+        window.status_bar = hwnd;
+        if (options.background_color != CLR_DEFAULT)
+            SendMessageA(hwnd, SB_SETBKCOLOR, 0, static_cast<LPARAM>(options.background_color));
+        break;
+    default: break;
+    }
+
+    // 17. After creation.
+    window.controls.push_back(control);
+    GuiControlRec& added = window.controls.back();
+    // The list functions work on the ListView or TreeView added last (until Gui, ListView or
+    // Gui, TreeView names another).
+    if (type == GuiControlType::ListView) {
+        window.current_list_view = static_cast<int>(window.controls.size() - 1);
+        if (ListViewData* data = ListViewDataOf(added))
+            data->no_header_sort = options.no_sort;
+    } else if (type == GuiControlType::TreeView) {
+        window.current_tree_view = static_cast<int>(window.controls.size() - 1);
+    }
+    window.last_width_computed = width_computed;
+    if (!options.hwnd_variable.empty()) {
+        Variable* variable = LookupOrCreateVariable(ScopeMode::Default, options.hwnd_variable.c_str());
+        if (variable)
+            (void)variable->Assign(HandleText(hwnd).c_str());
+    }
+    if (type == GuiControlType::Radio && options.checked == 1) {
+        // Uncheck the rest of the group.
+        size_t first = index;
+        while (first > 0 && window.controls[first].type == GuiControlType::Radio &&
+               !(GetWindowLongPtrA(window.controls[first].hwnd, GWL_STYLE) & WS_GROUP))
+            --first;
+        for (size_t i = first; i < index; ++i)
+            if (window.controls[i].type == GuiControlType::Radio)
+                SendMessageA(window.controls[i].hwnd, BM_SETCHECK, BST_UNCHECKED, 0);
+    }
+    window.previous_was_radio = type == GuiControlType::Radio;
+    if (options.hidden == 1) {
+        added.attributes |= AttributeExplicitlyHidden;
+        ShowWindow(hwnd, SW_HIDE);
+    }
+    if (options.disabled == 1) {
+        added.attributes |= AttributeExplicitlyDisabled;
+        EnableWindow(hwnd, FALSE);
+    }
+    if (options.redraw < 0)
+        SendMessageA(hwnd, WM_SETREDRAW, FALSE, 0);
+    if (type == GuiControlType::DropDownList || type == GuiControlType::ComboBox || type == GuiControlType::ListBox ||
+        type == GuiControlType::ListView || type == GuiControlType::Tab) {
+        AddListItems(window, added, text);
+        if (options.choice >= 1)
+            SelectListItem(added, options.choice - 1);
+    }
+    if (type == GuiControlType::Tab && options.rows > 0 && options.height == PosUnset) {
+        RECT rect{0, 0, width, height};
+        SendMessageA(hwnd, TCM_ADJUSTRECT, TRUE, reinterpret_cast<LPARAM>(&rect));
+    }
+    if (type == GuiControlType::ListBox && (style & WS_HSCROLL)) {
+        RECT rect;
+        GetWindowRect(hwnd, &rect);
+        int extent = options.hscroll_pixels >= 0 ? options.hscroll_pixels : 3 * (rect.right - rect.left);
+        SendMessageA(hwnd, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(extent), 0);
+    }
+    if (window.status_bar && type != GuiControlType::StatusBar)
+        SetWindowPos(window.status_bar, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+
+    // 18. Placement state, from the control's size as the system made it.
+    if (type == GuiControlType::StatusBar)
+        return Ok;
+    RECT rect;
+    GetWindowRect(hwnd, &rect);
+    MapWindowPoints(nullptr, window.hwnd, reinterpret_cast<POINT*>(&rect), 2);
+    if (type == GuiControlType::UpDown && (style & UDS_AUTOBUDDY) && index > 0) {
+        RECT buddy;
+        GetWindowRect(window.controls[index - 1].hwnd, &buddy);
+        MapWindowPoints(nullptr, window.hwnd, reinterpret_cast<POINT*>(&buddy), 2);
+        UnionRect(&rect, &rect, &buddy);
+    }
+    window.previous_x = rect.left;
+    window.previous_y = rect.top;
+    window.previous_width = rect.right - rect.left;
+    window.previous_height = rect.bottom - rect.top;
+    if (rect.right > window.max_right)
+        window.max_right = rect.right;
+    if (rect.bottom > window.max_bottom)
+        window.max_bottom = rect.bottom;
+    bool after_status_bar = index == 1 && window.controls[0].type == GuiControlType::StatusBar;
+    if (options.start_new_section || index == 0 || after_status_bar) {
+        window.section_x = rect.left;
+        window.section_y = rect.top;
+        window.section_max_right = rect.right;
+        window.section_max_bottom = rect.bottom;
+    } else {
+        if (rect.right > window.section_max_right)
+            window.section_max_right = rect.right;
+        if (rect.bottom > window.section_max_bottom)
+            window.section_max_bottom = rect.bottom;
+    }
+    return Ok;
+}
