@@ -1,5 +1,6 @@
-// The ListView's sort machinery. Integer columns are read once and sorted on their numbers;
-// text and float columns are compared cell by cell through the rows' positions.
+// The ListView's sort machinery: the sort column's cells are read once and kept by the rows'
+// item data (as numbers for Integer columns), and the rows are sorted on them. A comparison
+// that read the cells through the rows' positions would meet rows the control is moving.
 #include "ui/list_view_sort_win.h"
 
 #include <commctrl.h>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "exec/eval_value.h"
 #include "loader/ascii_text.h"
@@ -30,16 +32,47 @@ LogicalCompare LogicalComparer() {
     return compare;
 }
 
+std::wstring Wide(const std::string& text) {
+    int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+    std::wstring wide(length > 0 ? static_cast<size_t>(length) : 1, L'\0');
+    if (length > 0)
+        MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), length);
+    return wide;
+}
+
 struct SortContext {
-    HWND control;
-    int column;
     ListViewColumn* record;
     bool descending;
-    bool by_item_data;  // rows found by their item data, not their positions
-    bool called;
-    char first[SortTextSize];
-    char second[SortTextSize];
+    std::vector<std::string> cells;     // by the rows' item data
+    std::vector<std::wstring> wide;     // the same, for a logical comparison
 };
+
+int CompareCells(SortContext& context, size_t first, size_t second) {
+    const char* a = context.cells[first].c_str();
+    const char* b = context.cells[second].c_str();
+    if (context.record->type == ColumnFloat) {
+        double x = TextToFloat(a), y = TextToFloat(b);
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    switch (context.record->case_mode) {
+    case CaseSensitive: return strcmp(a, b);
+    case CaseLocale: return lstrcmpiA(a, b);
+    case CaseLogical: return LogicalComparer()(context.wide[first].c_str(), context.wide[second].c_str());
+    default: return AsciiCompareIgnoringCase(a, b);
+    }
+}
+
+int CALLBACK CompareRows(LPARAM first, LPARAM second, LPARAM context_address) {
+    auto& context = *reinterpret_cast<SortContext*>(context_address);
+    int order = CompareCells(context, static_cast<size_t>(first), static_cast<size_t>(second));
+    return context.descending ? -order : order;
+}
+
+int CALLBACK CompareIntegers(LPARAM first, LPARAM second, LPARAM descending) {
+    auto a = static_cast<int64_t>(static_cast<int32_t>(first)), b = static_cast<int64_t>(static_cast<int32_t>(second));
+    int64_t difference = descending ? b - a : a - b;
+    return difference < 0 ? -1 : difference > 0 ? 1 : 0;
+}
 
 void ReadCell(HWND control, int row, int column, char* text, int size) {
     LVITEMA item{};
@@ -48,62 +81,6 @@ void ReadCell(HWND control, int row, int column, char* text, int size) {
     item.cchTextMax = size;
     text[0] = '\0';
     SendMessageA(control, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-}
-
-int RowWithItemData(HWND control, LPARAM data) {
-    LVFINDINFOA find{};
-    find.flags = LVFI_PARAM;
-    find.lParam = data;
-    return static_cast<int>(SendMessageA(control, LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
-}
-
-int CompareLogical(const char* first, const char* second, ListViewColumn& record) {
-    LogicalCompare compare = LogicalComparer();
-    if (!compare) {
-        record.case_mode = CaseLocale;  // for good: the system cannot compare this way
-        return lstrcmpiA(first, second);
-    }
-    wchar_t wide_first[SortTextSize], wide_second[SortTextSize];
-    if (!MultiByteToWideChar(CP_ACP, 0, first, -1, wide_first, SortTextSize))
-        wide_first[0] = L'\0';
-    if (!MultiByteToWideChar(CP_ACP, 0, second, -1, wide_second, SortTextSize))
-        wide_second[0] = L'\0';
-    return compare(wide_first, wide_second);
-}
-
-int CompareTexts(SortContext& context) {
-    const char* first = context.first;
-    const char* second = context.second;
-    if (context.record->type == ColumnFloat) {
-        double a = TextToFloat(first), b = TextToFloat(second);
-        return a < b ? -1 : a > b ? 1 : 0;
-    }
-    switch (context.record->case_mode) {
-    case CaseSensitive: return strcmp(first, second);
-    case CaseLocale: return lstrcmpiA(first, second);
-    case CaseLogical: return CompareLogical(first, second, *context.record);
-    default: return AsciiCompareIgnoringCase(first, second);
-    }
-}
-
-int CALLBACK CompareRows(LPARAM first, LPARAM second, LPARAM context_address) {
-    auto& context = *reinterpret_cast<SortContext*>(context_address);
-    context.called = true;
-    int first_row = static_cast<int>(first), second_row = static_cast<int>(second);
-    if (context.by_item_data) {
-        first_row = RowWithItemData(context.control, first);
-        second_row = RowWithItemData(context.control, second);
-    }
-    ReadCell(context.control, first_row, context.column, context.first, SortTextSize);
-    ReadCell(context.control, second_row, context.column, context.second, SortTextSize);
-    int order = CompareTexts(context);
-    return context.descending ? -order : order;
-}
-
-int CALLBACK CompareIntegers(LPARAM first, LPARAM second, LPARAM descending) {
-    auto a = static_cast<int64_t>(static_cast<int32_t>(first)), b = static_cast<int64_t>(static_cast<int32_t>(second));
-    int64_t difference = descending ? b - a : a - b;
-    return difference < 0 ? -1 : difference > 0 ? 1 : 0;
 }
 
 void SetItemData(HWND control, int row, LPARAM data) {
@@ -119,7 +96,7 @@ int32_t CellInteger(const char* text) {
     const char* start = text + strspn(text, " \t");
     const char* digits = *start == '-' || *start == '+' ? start + 1 : start;
     bool hexadecimal = digits[0] == '0' && AsciiLower(digits[1]) == 'x';
-    int64_t value = static_cast<int64_t>(strtoull(hexadecimal ? digits + 2 : digits, nullptr, hexadecimal ? 16 : 10));
+    auto value = static_cast<int64_t>(strtoull(hexadecimal ? digits + 2 : digits, nullptr, hexadecimal ? 16 : 10));
     if (*start == '-')
         value = -value;
     return static_cast<int32_t>(value);
@@ -134,17 +111,24 @@ void SortByIntegers(HWND control, int column, int rows, bool descending) {
     SendMessageA(control, LVM_SORTITEMS, static_cast<WPARAM>(descending), reinterpret_cast<LPARAM>(CompareIntegers));
 }
 
-void SortByTexts(HWND control, int column, ListViewColumn& record, bool descending) {
-    auto context = std::make_unique<SortContext>();
-    *context = SortContext{control, column, &record, descending, false, false, {}, {}};
-    SendMessageA(control, LVM_SORTITEMSEX, reinterpret_cast<WPARAM>(context.get()), reinterpret_cast<LPARAM>(CompareRows));
-    if (context->called)
-        return;
-    // Older controls know only item data: number the rows and find them by it.
-    for (int row = 0, rows = static_cast<int>(SendMessageA(control, LVM_GETITEMCOUNT, 0, 0)); row < rows; ++row)
+void SortByTexts(HWND control, int column, int rows, ListViewColumn& record, bool descending) {
+    // Without the system's logical comparison the column compares by the locale for good.
+    if (record.case_mode == CaseLogical && !LogicalComparer())
+        record.case_mode = CaseLocale;
+    SortContext context{&record, descending, {}, {}};
+    context.cells.resize(static_cast<size_t>(rows));
+    auto text = std::make_unique<char[]>(SortTextSize);
+    for (int row = 0; row < rows; ++row) {
+        ReadCell(control, row, column, text.get(), SortTextSize);
+        context.cells[static_cast<size_t>(row)] = text.get();
         SetItemData(control, row, row);
-    context->by_item_data = true;
-    SendMessageA(control, LVM_SORTITEMS, reinterpret_cast<WPARAM>(context.get()), reinterpret_cast<LPARAM>(CompareRows));
+    }
+    if (record.case_mode == CaseLogical && record.type == ColumnText) {
+        context.wide.reserve(context.cells.size());
+        for (const std::string& cell : context.cells)
+            context.wide.push_back(Wide(cell));
+    }
+    SendMessageA(control, LVM_SORTITEMS, reinterpret_cast<WPARAM>(&context), reinterpret_cast<LPARAM>(CompareRows));
 }
 
 }  // namespace
@@ -160,7 +144,7 @@ void SortListView(const ListViewTarget& target, int column, SortDirection direct
     if (record.type == ColumnInteger)
         SortByIntegers(target.control, column, rows, descending);
     else
-        SortByTexts(target.control, column, record, descending);
+        SortByTexts(target.control, column, rows, record, descending);
     target.data->last_sorted_column = column;
     target.data->last_sort_ascending = !descending;
 }
