@@ -32,6 +32,10 @@ bool IsModifierWord(const std::string& word, const char* modifier) {
 // The virtual key of a key name or of a single character; 0 when unknown.
 UINT KeyOf(const std::string& key, BYTE* flags) {
     if (key.size() == 1) {
+        // A letter names its key, whatever the case it is written in.
+        char letter = AsciiUpper(key[0]);
+        if (letter >= 'A' && letter <= 'Z')
+            return static_cast<UINT>(letter);
         SHORT scan = VkKeyScanA(key[0]);
         if (scan == -1)
             return 0;
