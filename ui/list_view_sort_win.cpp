@@ -141,10 +141,20 @@ void SortListView(const ListViewTarget& target, int column, SortDirection direct
         return;
     ListViewColumn& record = target.data->columns[column];
     bool descending = direction == SortDirection::Descending;
+    // Redrawing after every row the sort touches costs more than the sort: the control is
+    // redrawn once at the end instead (unless the script had turned redrawing off, which
+    // also clears WS_VISIBLE).
+    bool redraw = (GetWindowLongA(target.control, GWL_STYLE) & WS_VISIBLE) != 0;
+    if (redraw)
+        SendMessageA(target.control, WM_SETREDRAW, FALSE, 0);
     if (record.type == ColumnInteger)
         SortByIntegers(target.control, column, rows, descending);
     else
         SortByTexts(target.control, column, rows, record, descending);
+    if (redraw) {
+        SendMessageA(target.control, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(target.control, nullptr, TRUE);
+    }
     target.data->last_sorted_column = column;
     target.data->last_sort_ascending = !descending;
 }
