@@ -133,6 +133,25 @@ void ApplyMenuBarChoice(ThreadSettings& thread, void* handle) {
     thread.gui_event = GuiEventNormal;
 }
 
+void RefreshMenuBarAccelerators(const ScriptMenu& menu) {
+    for (GuiWindow* window : GuiWindows()) {
+        if (!window->hwnd)
+            continue;
+        HMENU bar = GetMenu(window->hwnd);
+        ScriptMenu* bar_menu = nullptr;
+        for (ScriptMenu* each = g_menus.first; each && bar; each = each->next)
+            if (each->handle == bar)
+                bar_menu = each;
+        if (!bar_menu || !MenuContains(*bar_menu, menu))
+            continue;
+        DropAccelerators(*window);
+        std::vector<ACCEL> accelerators;
+        CollectAccelerators(*bar_menu, accelerators, 0);
+        if (!accelerators.empty())
+            window->accelerators = CreateAcceleratorTableA(accelerators.data(), static_cast<int>(accelerators.size()));
+    }
+}
+
 ResultCode AttachMenuBar(GuiWindow& window, const char* menu_name, Line& line) {
     if (!*menu_name) {
         SetMenu(window.hwnd, nullptr);

@@ -18,6 +18,7 @@
 #include "loader/script_model.h"
 #include "ui/dialog_options.h"
 #include "ui/menu_command_win.h"
+#include "ui/menu_bar_win.h"
 #include "ui/menu_icons_win.h"
 #include "ui/script_menu_win.h"
 #include "vars/variable.h"
@@ -262,6 +263,7 @@ ResultCode AddItem(Line& line, ScriptMenu& menu, ScriptMenuItem* item) {
             return Refuse(line, msg::TooManyItems);
     }
     RebuildRealisedMenu(menu);
+    RefreshMenuBarAccelerators(menu);
     return Ok;
 }
 
@@ -274,6 +276,7 @@ ResultCode RenameItem(Line& line, ScriptMenu& menu, ScriptMenuItem* item) {
         return Refuse(line, msg::ItemNameInUse);
     item->name = new_name;
     RebuildRealisedMenu(menu);
+    RefreshMenuBarAccelerators(menu);
     return Ok;
 }
 
