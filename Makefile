@@ -10,6 +10,9 @@ QLS_CACHE_DIR ?= $(HOME)/.cache/quillstone
 export QLS_CACHE_DIR
 
 JOBS := $(shell nproc 2>/dev/null || echo 2)
+# Most Wine tests spend their time waiting on the display and the wineserver, not on a CPU:
+# twice the CPUs, at most 8, keeps a 2-CPU machine busy without starving the tests' time-outs.
+TEST_JOBS := $(shell n=$$(nproc 2>/dev/null || echo 2); echo $$(( n * 2 > 8 ? 8 : n * 2 )))
 WINDOWS_ARCHES := x86_64 i686
 BUILD_DIRS := $(addprefix build/,$(WINDOWS_ARCHES) native)
 
@@ -44,7 +47,7 @@ build: setup $(addsuffix /Makefile,$(BUILD_DIRS))
 # The time-out is only a default for tests that set none, so a hung Wine test cannot hold
 # the run for CTest's own default of 25 minutes.
 test: build
-	ctest --test-dir build/native --output-on-failure -j2 --timeout 300
+	ctest --test-dir build/native --output-on-failure -j$(TEST_JOBS) --timeout 300
 
 run: build
 	bash tools/run-launcher.sh

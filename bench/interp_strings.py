@@ -1,9 +1,11 @@
 # Strings: build a comma-separated list by appending, then walk it field by field.
 # Inside a function so that CPython's in-place append of a local applies (at module level
 # each += copies the whole text).
+import time
+_start = time.perf_counter()
 def main():
     text = ""
-    for i in range(1, 200001):
+    for i in range(1, 800001):
         text += "%d," % i
     count = 0
     total = 0
@@ -16,3 +18,4 @@ def main():
 
 
 main()
+print("ms %d" % ((time.perf_counter() - _start) * 1000))

@@ -1,4 +1,6 @@
 # Method calls: a method found through the class, with a field read and written each time.
+import time
+_start = time.perf_counter()
 class Counter:
     def __init__(self):
         self.value = 0
@@ -9,6 +11,7 @@ class Counter:
 
 counter = Counter()
 total = 0
-for i in range(1, 200001):
+for i in range(1, 1400001):
     total += counter.add(i % 7)
 print("checksum %d" % total)
+print("ms %d" % ((time.perf_counter() - _start) * 1000))

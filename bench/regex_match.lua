@@ -1,8 +1,9 @@
--- A match loop: 200,000 short addresses taken apart by one pattern with two captures; the
+-- A match loop: 600,000 short addresses taken apart by one pattern with two captures; the
 -- checksum sums the capture lengths and the match positions. Lua has no Perl-style regular
 -- expressions: its own patterns (%w+ for \w+) do the equivalent work.
+local _start = os.clock()
 local total = 0
-for i = 1, 200000 do
+for i = 1, 600000 do
     local address = "user" .. i .. "@host" .. (i % 97) .. ".com"
     local user, host = string.match(address, "^(%w+)@(%w+)%.com$")
     if user then
@@ -10,3 +11,4 @@ for i = 1, 200000 do
     end
 end
 print(string.format("checksum %d", total))
+print(string.format("ms %d", math.floor((os.clock() - _start) * 1000)))

@@ -2,12 +2,14 @@
 # Runs every benchmark side by side: each bench/<name>.qls natively (qlsnative of an optimised
 # build without sanitizers) and under Wine (the x86_64 run-time through tools/qlsrun), and its
 # Lua and Python equivalents (<name>.lua, <name>.py), all in this one run on this machine.
-# Prints one row per benchmark: the best wall-clock time of a few runs for each, the ratios of
-# the native time to Lua's and Python's, and whether all four printed the same result line.
+# Every benchmark times its own work and prints "ms N" after its "checksum ..." line, so
+# start-up (Wine's above all) never enters a figure; each figure is the best of a few runs.
+# Prints one row per benchmark with the ratios native/Lua, native/Python and Wine/native and
+# whether all four printed the same checksum, then the geometric means of the ratios; the
+# same table goes to bench/results.md with the machine and the date.
 #   bench/run.sh [--runs N] [NAME-PATTERN]
 # QLS_BENCH_NATIVE names the qlsnative to use (default build/bench/bin/qlsnative);
-# QLS_BUILD_DIR the Windows build (default build/x86_64). The Wine column subtracts the
-# time an empty script takes through the same path (packing and starting Wine).
+# QLS_BUILD_DIR the Windows build (default build/x86_64).
 set -u
 
 bench_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -30,42 +32,75 @@ python=$(command -v python3 || true)
 work=$(mktemp -d /tmp/qls-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-# best_time COMMAND...: runs the command $runs times; prints "<best seconds> <last output line>".
+# best_time COMMAND...: runs the command $runs times; prints "<best seconds> <checksum line>"
+# from the "ms N" and "checksum ..." lines it printed ("- none" when it printed no time).
 best_time() {
-    local best="" output="" start end elapsed
+    local best="" checksum="none" output ms
     for _ in $(seq 1 "$runs"); do
-        start=$(date +%s.%N)
-        output=$("$@" 2>/dev/null </dev/null | tr -d '\r' | tail -1)
-        end=$(date +%s.%N)
-        elapsed=$(echo "$end - $start" | bc -l)
-        if [ -z "$best" ] || [ "$(echo "$elapsed < $best" | bc -l)" = 1 ]; then best=$elapsed; fi
+        output=$("$@" 2>/dev/null </dev/null | tr -d '\r')
+        ms=$(sed -n 's/^ms \([0-9][0-9]*\)$/\1/p' <<<"$output" | tail -1)
+        checksum=$(grep '^checksum ' <<<"$output" | tail -1)
+        [ -n "$checksum" ] || checksum="none"
+        [ -n "$ms" ] || continue
+        if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
     done
-    printf '%.3f %s\n' "$best" "$output"
+    if [ -z "$best" ]; then echo "- $checksum"; return; fi
+    printf '%.3f %s\n' "$(echo "$best / 1000" | bc -l)" "$checksum"
 }
 
-wine_baseline=0
-if [ -x "$qlsrun" ]; then
-    printf '' >"$work/empty.qls"
-    read -r wine_baseline _ < <(best_time "$qlsrun" --timeout 600 "$work/empty.qls")
-fi
+ratio() {
+    case "$1$2" in *-*) echo "-"; return ;; esac
+    [ "$(echo "$2 > 0" | bc -l)" = 1 ] || { echo "-"; return; }
+    printf '%.2f' "$(echo "$1 / $2" | bc -l)"
+}
+# Geometric mean of the numbers given ("-" ignored).
+geomean() {
+    local sum=0 count=0 value
+    for value in "$@"; do
+        [ "$value" = "-" ] && continue
+        sum=$(echo "$sum + l($value)" | bc -l)
+        count=$((count + 1))
+    done
+    [ "$count" -gt 0 ] || { echo "-"; return; }
+    printf '%.2f' "$(echo "e($sum / $count)" | bc -l)"
+}
 
-printf '%-18s %9s %9s %9s %9s %10s %10s  %s\n' benchmark native wine lua python native/lua native/py same-result
+table=$(mktemp)
+row() { printf '%-18s %9s %9s %9s %9s %10s %10s %11s  %s\n' "$@" | tee -a "$table"; }
+row benchmark native wine lua python native/lua native/py wine/native same-result
+lua_ratios=() python_ratios=() wine_ratios=()
 for script in "$bench_dir"/*.qls; do
     name=$(basename "$script" .qls)
     [ -n "$pattern" ] && [[ "$name" != *$pattern* ]] && continue
     read -r native_time native_out < <(best_time "$native" "$script")
     wine_time="-" wine_out="$native_out"
-    if [ -x "$qlsrun" ]; then
-        read -r wine_total wine_out < <(best_time "$qlsrun" --timeout 600 "$script")
-        wine_time=$(printf '%.3f' "$(echo "$wine_total - $wine_baseline" | bc -l)")
-    fi
+    [ -x "$qlsrun" ] && read -r wine_time wine_out < <(best_time "$qlsrun" --timeout 900 "$script")
     lua_time="-" lua_out="$native_out" python_time="-" python_out="$native_out"
     [ -n "$lua" ] && [ -f "$bench_dir/$name.lua" ] && read -r lua_time lua_out < <(best_time "$lua" "$bench_dir/$name.lua")
     [ -n "$python" ] && [ -f "$bench_dir/$name.py" ] && read -r python_time python_out < <(best_time "$python" "$bench_dir/$name.py")
-    ratio() { [ "$2" = "-" ] && { echo "-"; return; }; printf '%.2f' "$(echo "$1 / $2" | bc -l)"; }
     same=yes
     for out in "$wine_out" "$lua_out" "$python_out"; do [ "$out" = "$native_out" ] || same="NO ($out vs $native_out)"; done
-    [ -n "$native_out" ] || same="NO (no output)"
-    printf '%-18s %9s %9s %9s %9s %10s %10s  %s\n' "$name" "$native_time" "$wine_time" "$lua_time" \
-        "$python_time" "$(ratio "$native_time" "$lua_time")" "$(ratio "$native_time" "$python_time")" "$same"
+    [ "$native_out" != none ] || same="NO (no checksum)"
+    lua_ratio=$(ratio "$native_time" "$lua_time")
+    python_ratio=$(ratio "$native_time" "$python_time")
+    wine_ratio=$(ratio "$wine_time" "$native_time")
+    lua_ratios+=("$lua_ratio") python_ratios+=("$python_ratio") wine_ratios+=("$wine_ratio")
+    row "$name" "$native_time" "$wine_time" "$lua_time" "$python_time" "$lua_ratio" "$python_ratio" "$wine_ratio" "$same"
 done
+row "geometric mean" "" "" "" "" "$(geomean "${lua_ratios[@]}")" "$(geomean "${python_ratios[@]}")" \
+    "$(geomean "${wine_ratios[@]}")" ""
+
+# The results of a whole run are kept with the machine they came from.
+if [ -z "$pattern" ]; then
+    {
+        echo "# Benchmark results"
+        echo
+        echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //'),"
+        echo "best of $runs runs; seconds of each benchmark's own work (its \"ms\" line). Produced by bench/run.sh."
+        echo
+        echo '```'
+        cat "$table"
+        echo '```'
+    } >"$bench_dir/results.md"
+fi
+rm -f "$table"

@@ -55,8 +55,8 @@ ArgRef* ReferencesOf(const LineArg& argument) {
 // Commands that read these variables themselves: the assignments' second argument, between,
 // IF with a lone variable and the legacy comparisons. Their text stays empty.
 bool ReadsVariableDirectly(ActionType action, int argument_index) {
-    return (action >= ActionAssignLegacy && action <= ActionDivide && argument_index == 1) ||
-           (action >= ActionBetween && action <= ActionIfLessOrEqual);
+    return (ActionHas(action, CommandTrait::Assignment) && argument_index == 1) ||
+           ActionHas(action, CommandTrait::OperandVariables);
 }
 
 size_t TextLength(Variable& variable) {
@@ -295,12 +295,16 @@ ResultCode PrepareArguments(Line& line, EvalToken* result_token, size_t known_sp
                 if ((result = ReserveExpansionSpace(area, length + 1)) != Ok)
                     break;
                 texts[i] = area.position;
-                length = variable->Target()->kind == KindClipboardAll ? 0 : variable->GetText(area.position);
+                // A command that reads the variable itself gives the unset-variable warning
+                // for that read: this copy must not give a second one.
+                UnsetWarning warning = ReadsVariableDirectly(line.action_type, i) ? UnsetWarning::Skip : UnsetWarning::Give;
+                length = variable->Target()->kind == KindClipboardAll ? 0 : variable->GetText(area.position, warning);
                 area.position[length] = '\0';
                 area.position += length + 1;
             } else if (ReadsVariableDirectly(line.action_type, i)) {
                 texts[i] = "";
             } else {
+                variable->WarnIfUnset();  // the text is used in place: this is the read
                 texts[i] = variable->Target()->Contents();
             }
             continue;

@@ -11,10 +11,9 @@
 
 #include "exec/object_seam.h"
 #include "vars/number_format.h"
+#include "loader/ascii_text.h"
 
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 int HexDigitValue(char c) {
     if (c >= '0' && c <= '9')
@@ -92,31 +91,6 @@ int64_t FloatToInteger(double number) {
     return static_cast<int64_t>(number);
 }
 
-size_t FormatInteger(int64_t integer, char* buffer) {
-    char letter = g_number_format->integer_format;
-    int length;
-    if (letter == 'H' || letter == 'h') {
-        uint64_t magnitude = integer < 0 ? 0 - static_cast<uint64_t>(integer) : static_cast<uint64_t>(integer);
-        length = snprintf(buffer, NumberBufferSize, letter == 'H' ? "%s0x%" PRIX64 : "%s0x%" PRIx64,
-                          integer < 0 ? "-" : "", magnitude);
-    } else {
-        // Decimal by hand: every integer result that becomes text passes here.
-        char digits[20];
-        int count = 0;
-        uint64_t magnitude = integer < 0 ? 0 - static_cast<uint64_t>(integer) : static_cast<uint64_t>(integer);
-        do {
-            digits[count++] = static_cast<char>('0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude);
-        length = 0;
-        if (integer < 0)
-            buffer[length++] = '-';
-        while (count)
-            buffer[length++] = digits[--count];
-        buffer[length] = '\0';
-    }
-    return length > 0 ? static_cast<size_t>(length) : 0;
-}
 
 size_t FormatFloat(double number, char* buffer) {
     int length = snprintf(buffer, NumberBufferSize, g_number_format->float_format, number);
@@ -282,6 +256,11 @@ ResultCode AssignValue(Variable& target, const EvalToken& value) {
         return target.Assign(value.object);
     case TkVar: return target.Assign(*value.variable);
     case TkOperand: {
+        // An integer literal is an integer result: under a hexadecimal integer format it is
+        // stored as the number, so that it reads as a copy of it would (255 as 0xFF).
+        char format = g_number_format->integer_format;
+        if (value.cached_integer && g_integer_format_changed && (format == 'H' || format == 'h'))
+            return target.Assign(*value.cached_integer);
         ResultCode result = target.Assign(value.text);
         // A literal such as 007 keeps its text; its value is known already.
         if (result == Ok && value.cached_integer)

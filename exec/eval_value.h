@@ -9,6 +9,7 @@
 
 #include "exec/eval_token.h"
 #include "exec/result_code.h"
+#include "vars/number_format.h"
 #include "vars/variable.h"
 
 // Room for any number written as text in the thread's formats (a float format may ask for
@@ -27,10 +28,6 @@ double TextToFloat(const char* text);
 // integer, as the processor's own conversion does.
 int64_t FloatToInteger(double number);
 
-// The integer in the thread's integer format: decimal, or "0x" and hexadecimal digits (a
-// minus sign first for negative numbers; upper-case digits for H, lower-case for h). Writes
-// into `buffer` (NumberBufferSize bytes) and returns the length.
-size_t FormatInteger(int64_t integer, char* buffer);
 // The double in the thread's float format (default "%0.6f"), cut to fit `buffer`.
 size_t FormatFloat(double number, char* buffer);
 

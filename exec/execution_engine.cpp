@@ -29,7 +29,7 @@ namespace messages = engine_messages;
 
 namespace {
 
-bool IsIfAction(ActionType action) { return action >= ActionIn && action <= ActionIfMsgBox; }
+bool IsIfAction(ActionType action) { return ActionHas(action, CommandTrait::Condition); }
 
 bool EndsThread(ResultCode result) { return result == Fail || result == ThreadExit || result == Fatal; }
 

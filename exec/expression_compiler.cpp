@@ -471,8 +471,40 @@ ResultCode ConvertToPostfix(Compilation& compilation) { return Converter(compila
 
 using namespace expression_compiler;
 
+namespace {
+
+// Clears what one compilation used, so that the next finds the arrays as a fresh record
+// would have them. Only the used entries (and a few past them, which a scan may write before
+// it counts them) are cleared: clearing the whole record, tens of kilobytes, was most of the
+// cost of loading a script of short expressions.
+void ClearUsed(Compilation& compilation) {
+    auto clear = [](auto& array, int count) {
+        constexpr int size = static_cast<int>(sizeof array / sizeof array[0]);
+        int end = count + 4 < size ? count + 4 : size;
+        for (int i = 0; i < end; ++i)
+            array[i] = {};
+    };
+    clear(compilation.infix, compilation.infix_count);
+    clear(compilation.created, compilation.created_count);
+    clear(compilation.stack, compilation.stack_count);
+    clear(compilation.postfix, compilation.postfix_count);
+    compilation.infix_count = compilation.created_count = 0;
+    compilation.stack_count = compilation.postfix_count = 0;
+    compilation.begin = {};
+    compilation.current_list = nullptr;
+}
+
+}  // namespace
+
 ResultCode CompileExpression(Line& line, LineArg& argument) {
-    auto compilation = std::make_unique<Compilation>();
+    // One record serves every compilation: loading compiles one expression at a time, and
+    // nothing compiles while another compilation runs.
+    static std::unique_ptr<Compilation> reusable = std::make_unique<Compilation>();
+    Compilation* compilation = reusable.get();
+    struct Cleaner {
+        Compilation* compilation;
+        ~Cleaner() { ClearUsed(*compilation); }
+    } cleaner{compilation};
     compilation->line = &line;
     compilation->argument = &argument;
     compilation->text = argument.text ? argument.text : "";

@@ -189,6 +189,8 @@ ResultCode Evaluation::Run(const EvalToken* postfix) {
                 result_ = StringToken("");
                 return Ok;
             }
+            if (circuit == circuit_source->circuit && value.kind == TkVar)
+                value.variable->WarnIfUnset();  // the condition reads it as a truth value
             bool truth = TokenIsTrue(value);
             if (circuit->kind == TkThen) {
                 Drop(value);
@@ -267,6 +269,8 @@ Evaluation::Step Evaluation::Operate(const EvalToken& token, EvalToken& value, c
         if (top_ < 1)
             return Step::Quiet;
         EvalToken right = Pop();
+        if (right.kind == TkVar)
+            right.variable->WarnIfUnset();
         value = IntegerToken(TokenIsTrue(right) ? 1 : 0);
         Drop(right);
         return Step::Push;
@@ -474,6 +478,9 @@ Evaluation::Step Evaluation::Unary(TokenKind kind, EvalToken& value) {
         return Step::Quiet;
     EvalToken operand = Pop();
     Step step = Step::Push;
+    // Taking an address is no read of the value; every other unary operator reads it.
+    if (kind != TkAddress && operand.kind == TkVar)
+        operand.variable->WarnIfUnset();
     switch (kind) {
     case TkNegate:
         if (!Negate(operand, TokenNumberType(operand), value))
@@ -608,6 +615,11 @@ Evaluation::Step Evaluation::Apply(TokenKind kind, const EvalToken& left, const 
         }
     }
     if (!IsRelational(kind) && kind != TkConcat) {
+        // An operand that is not a number gives an empty result without its text being
+        // copied; reading it is still a read of an unset variable.
+        for (const EvalToken* operand : {&left, &right})
+            if (operand->kind == TkVar)
+                operand->variable->WarnIfUnset();
         value = StringToken("");
         return Step::Push;
     }
@@ -674,11 +686,20 @@ bool Evaluation::TryAppendInPlace(Variable& variable, const EvalToken& right) {
     constexpr uint8_t NotPlainText = AttributeObject | AttributeBinaryClipboard | AttributeNeverAssigned;
     if (variable.kind != KindOrdinary || variable.memory_kind == MemoryNone || (variable.attributes & NotPlainText))
         return false;
+    // An empty variable adds nothing here; the general path reads it (its environment value,
+    // its unset-variable warning) exactly once.
+    if (right.kind == TkVar && right.variable->Target()->kind == KindOrdinary && !right.variable->Target()->length &&
+        !(right.variable->Target()->attributes & AttributeTextOutOfDate))
+        return false;
     char number_buffer[NumberBufferSize];
     const char* text = TextOf(right, number_buffer);
     size_t length = strlen(text);
     variable.Contents();  // writes the text of a cached number first
-    if (length == 0 || variable.length + length + 1 > variable.capacity)
+    if (length == 0)
+        return false;
+    // The appended text may lie in the variable's own buffer, which growing can move.
+    bool own_text = text >= variable.contents && text < variable.contents + variable.capacity;
+    if (variable.length + length + 1 > variable.capacity && (own_text || !variable.TryGrowForAppend(variable.length + length)))
         return false;
     // The appended text may be the variable's own: it lies before the end, so it is intact.
     memmove(variable.contents + variable.length, text, length);
@@ -756,6 +777,8 @@ char* EvaluateExpression(Line& line, int argument_index, ResultCode& result, Eva
     }
     case ActionIfExpression:
     case ActionWhile: {
+        if (value.kind == TkVar)
+            value.variable->WarnIfUnset();  // the condition reads it as a truth value
         bool truth = TokenIsTrueAsCondition(value);
         return WriteText(area, truth ? "1" : "", truth ? 1 : 0, result);
     }

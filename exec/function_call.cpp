@@ -211,7 +211,8 @@ bool CallBuiltIn(Func& function, EvalToken& result, ResultCode& code, EvalToken*
     return true;
 }
 
-bool BindParameters(Func& function, EvalToken* parameters[], int count, IObject* rest, ResultCode& code) {
+bool BindParameters(Func& function, EvalToken* parameters[], int count, IObject* rest, const EvalToken* native_rest,
+                    ResultCode& code) {
     int formal_count = function.parameter_count;
     // Formal parameters not supplied: the caller's array first, then the defaults.
     for (int j = count; j < formal_count; ++j) {
@@ -248,6 +249,14 @@ bool BindParameters(Func& function, EvalToken* parameters[], int count, IObject*
         // The last parameter collects what the formal ones did not take, then the rest of the
         // caller's array.
         Variable& collector = *function.parameters[formal_count].variable;
+        if (native_rest) {
+            MakeOrdinary(collector);
+            if (AssignValue(collector, *native_rest) != Ok) {
+                code = Fail;
+                return false;
+            }
+            return true;
+        }
         int extra = count > formal_count ? count - formal_count : 0;
         int used = count < formal_count ? formal_count - count : 0;
         IObject* array = g_object_services.make_variadic_array
@@ -281,6 +290,9 @@ bool CallFunction(Func& function, EvalToken& result, ResultCode& code, EvalToken
     IObject* rest = nullptr;
     if (kind == CallKind::Variadic && count > 0)
         rest = SpreadArray(*parameters[--count]);
+    const EvalToken* native_rest = nullptr;
+    if (kind == CallKind::NativeCallback && function.is_variadic && count > 0)
+        native_rest = parameters[--count];
     // The array stays alive through the call even if the body replaces what held it.
     if (rest)
         AddObjectReference(rest);
@@ -294,17 +306,24 @@ bool CallFunction(Func& function, EvalToken& result, ResultCode& code, EvalToken
 
     if (function.running_instances > 0) {
         // Recursion, or another pseudo-thread inside the function: the running activation's
-        // locals are set aside, after the values passed from them are taken.
-        for (int j = 0; j < count && j < function.parameter_count; ++j)
-            if (parameters[j]->kind == TkVar && !function.parameters[j].is_by_ref)
+        // locals are set aside, after the values passed from them are taken. A variable
+        // passed ByRef is resolved to the one it stands for first: once set aside, a ByRef
+        // parameter of the running activation is no longer bound to its caller's variable.
+        for (int j = 0; j < count && j < function.parameter_count; ++j) {
+            if (parameters[j]->kind != TkVar)
+                continue;
+            if (function.parameters[j].is_by_ref)
+                parameters[j]->variable = parameters[j]->variable->Target();
+            else
                 ConvertToValue(*parameters[j], state);
+        }
         if (!TryBackupLocals(function, state)) {
             code = ReportError(g_script.current_line, messages::OutOfMemoryAtRunTime, Fail, function.name);
             return false;
         }
     }
     state.function = &function;
-    if (!BindParameters(function, parameters, count, rest, code))
+    if (!BindParameters(function, parameters, count, rest, native_rest, code))
         return false;
 
     EvalToken* saved_result = g_function_result;

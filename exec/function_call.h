@@ -17,6 +17,10 @@ struct Variable;
 enum class CallKind {
     Plain,
     Variadic,  // f(args*): the last parameter is an array spread over the parameters
+    // A native caller's call through a callback: for a variadic function the last parameter
+    // is the value its variadic parameter receives as it is (the address of the native
+    // parameters left unbound), not an item to collect into an array.
+    NativeCallback,
 };
 
 // What a user-function call leaves to be undone once its caller has taken the result: the

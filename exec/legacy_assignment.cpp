@@ -7,10 +7,9 @@
 #include "loader/command_table.h"
 #include "loader/script_model.h"
 #include "vars/variable.h"
+#include "loader/ascii_text.h"
 
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Removes blanks from both ends of `length` bytes at `text` (moving the rest to the front);
 // returns the new length.
@@ -113,6 +112,9 @@ ResultCode AssignLegacy(Line& line) {
 
     size_t length = ExpandedLength(value);
     if (length == 0) {
+        // Nothing is copied, but every reference was read.
+        for (ArgRef* reference = references; reference && reference->marker; ++reference)
+            static_cast<Variable*>(reference->target)->WarnIfUnset();
         target.AssignEmpty();
         return Ok;
     }

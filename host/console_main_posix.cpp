@@ -23,11 +23,12 @@
 #include "platform/platform.h"
 #include "platform/platform_posix.h"
 #include "vars/builtin_variables.h"
+#include "qls_version.h"
 
 namespace {
 
 // The packer puts this line first; with it the line numbers match those of the packed run-time.
-constexpr const char* CompilerLine = "; <COMPILER: v1.1.04.01>\n";
+constexpr const char* CompilerLine = "; <COMPILER: v" QLS_VERSION_TEXT ">\n";
 
 // The commands whose subsystems exist only in the Windows build: windows, controls, GUI,
 // menus and dialogs, keyboard and mouse, the registry and INI files, processes, the clipboard,

@@ -97,8 +97,10 @@ ResultCode ReportError(Line* line, const char* message, ResultCode kind, const c
 
     std::string include_part = IncludeFilePart(line->file_index);
     std::string text;
+    // The separator is a blank, or a line break and indent after an include-file part; the
+    // format's own blank follows it, so a plain head reads "Error:  message" (two blanks).
     AppendFormat(text, "%s%s:%s %-1.500s\n\n", kind == Ok ? "Warning" : "Error", include_part.c_str(),
-                 include_part.empty() ? "" : "\n    ", message);
+                 include_part.empty() ? " " : "\n    ", message);
     if (*extra)
         AppendFormat(text, "Specifically: %-1.100s%s\n\n", extra, strlen(extra) > 100 ? "..." : "");
     AppendListing(text, line);

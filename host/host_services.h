@@ -4,6 +4,8 @@
 // way.
 #pragma once
 
+#include "exec/result_code.h"
+
 // Destroys the main window if it exists, marking the destruction as the program's own so that
 // it does not start another exit.
 void DestroyMainWindowByProgram();
@@ -17,6 +19,9 @@ void ShowCriticalError(const char* message);
 
 // Runs the executable at `quoted_path` with `parameters` in `directory`; false on failure.
 [[nodiscard]] bool TryStartProgram(const char* quoted_path, const char* parameters, const char* directory);
+// The same through the Run command's launch, whose failure is reported as Run reports it: a
+// run-time error of the current line naming the program and the system's reason. Ok or Fail.
+[[nodiscard]] ResultCode StartProgramAsRun(const char* quoted_path, const char* parameters, const char* directory);
 
 // --- Timers of the main window ---
 

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "host/diagnostic_views.h"
+#include "host/error_reporting.h"
+#include "host/messages.h"
 #include "loader/script_model.h"
 #include "platform/platform.h"
 
@@ -24,6 +26,9 @@ void ShowCriticalError(const char* message) {
 // Natively the engine runs a script file, not an executable carrying one, so there is no
 // copy of itself to start.
 bool TryStartProgram(const char*, const char*, const char*) { return false; }
+ResultCode StartProgramAsRun(const char*, const char*, const char*) {
+    return ReportError(g_script.current_line, engine_messages::CommandNeedsWindows, Fail);
+}
 
 // The native loop polls the timers itself each time it runs.
 void StartMainTimer() {}

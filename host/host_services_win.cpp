@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/main_window_win.h"
+#include "lib/run_launch_win.h"
 #include "loader/script_model.h"
 
 void FinalExit(int exit_code) {
@@ -40,4 +41,13 @@ bool TryStartProgram(const char* quoted_path, const char* parameters, const char
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return true;
+}
+
+ResultCode StartProgramAsRun(const char* quoted_path, const char* parameters, const char* directory) {
+    LaunchRequest request;
+    request.target = quoted_path;
+    request.parameters = parameters;
+    request.working_dir = directory ? directory : "";
+    LaunchResult result;
+    return LaunchProgram(g_script.current_line, request, &result);
 }

@@ -63,9 +63,11 @@ void EndProcess(int exit_code) {
     FinalExit(exit_code);
 }
 
-void Reload(ShowErrors show_errors) {
-    bool started = TryStartProgram(g_script.quoted_executable_path, "/restart", g_initial_working_directory);
-    if (!started && show_errors == ShowErrors::No)
+ResultCode Reload(ShowErrors show_errors) {
+    if (show_errors == ShowErrors::Yes)
+        return StartProgramAsRun(g_script.quoted_executable_path, "/restart", g_initial_working_directory);
+    if (!TryStartProgram(g_script.quoted_executable_path, "/restart", g_initial_working_directory))
         platform::ShowMessageBox(host_messages::ReloadFailed, g_script.file_name,
                                  platform::MessageBoxOk | platform::MessageBoxSetForeground);
+    return Ok;
 }

@@ -15,6 +15,7 @@ void ExitApp(ExitReason reason, const char* message = nullptr, int exit_code = 0
 [[noreturn]] void EndProcess(int exit_code);
 
 // Starts a new copy of the executable with "/restart"; the new copy asks this one to exit once
-// it has loaded. With `show_errors` No, a failure shows "The script could not be reloaded.".
+// it has loaded. With `show_errors` Yes the launch reports its own failure as Run does (a
+// run-time error: Fail); with No a failure shows "The script could not be reloaded.".
 enum class ShowErrors { No, Yes };
-void Reload(ShowErrors show_errors);
+ResultCode Reload(ShowErrors show_errors);

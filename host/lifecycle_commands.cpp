@@ -20,8 +20,7 @@ ResultCode RunOnExitCommand(Line& line) {
 }
 
 ResultCode RunReloadCommand(Line&) {
-    // The program is started directly, which shows no error of its own, so the failure is
-    // reported here as the tray menu's Reload reports it.
-    Reload(ShowErrors::No);
-    return Ok;
+    // Started as Run starts a program, so that a failure shows the launch's own error (which
+    // program, and the system's reason) as a run-time error of this line.
+    return Reload(ShowErrors::Yes);
 }

@@ -15,7 +15,9 @@
 #include "host/script_paths.h"
 #include "host/single_instance_win.h"
 #include "host/startup.h"
+#include "host/tray_icon_win.h"
 #include "loader/script_model.h"
+#include "platform/platform.h"
 #include "vars/builtin_variables.h"
 
 namespace {
@@ -63,14 +65,7 @@ void ClearForegroundLockTimeout() {
 // Before Windows XP the common controls had to be initialised explicitly; after it, the
 // manifest's version 6 does it when the first control is created.
 void InitialiseOldCommonControls() {
-    OSVERSIONINFOA version{};
-    version.dwOSVersionInfoSize = sizeof version;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    if (!GetVersionExA(&version))
-        return;
-#pragma GCC diagnostic pop
-    if (version.dwMajorVersion > 5 || (version.dwMajorVersion == 5 && version.dwMinorVersion >= 1))
+    if (platform::IsSystemVersionAtLeast(5, 1))
         return;
     HMODULE controls = LoadLibraryA("comctl32");
     if (!controls)
@@ -94,6 +89,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     RegisterHostRoutines();
     RegisterBuiltInVariables();
     g_builtin_variable_sources.script_window = [] { return reinterpret_cast<uintptr_t>(g_main_window); };
+    g_builtin_variable_sources.icon_hidden = [] { return !TrayIconExists(); };
     ReadWorkingDirectory();
 
     if (!TryApplyCommandLine(ParseCommandLine(__argc, __argv)))

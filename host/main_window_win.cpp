@@ -15,6 +15,7 @@
 #include "host/pseudo_threads.h"
 #include "host/thread_settings.h"
 #include "host/tray_icon_win.h"
+#include "platform/platform.h"
 #include "host/tray_menu_win.h"
 #include "launcher/resource_ids.h"
 #include "loader/directives.h"
@@ -236,16 +237,7 @@ void ArmExpansionReleaseTimer() {
 
 }  // namespace
 
-bool IsWindowsVistaOrLater() {
-    OSVERSIONINFOA version{};
-    version.dwOSVersionInfoSize = sizeof version;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    if (!GetVersionExA(&version))
-        return true;
-#pragma GCC diagnostic pop
-    return version.dwMajorVersion >= 6;
-}
+bool IsWindowsVistaOrLater() { return platform::IsSystemVersionAtLeast(6, 0); }
 
 bool TryCreateMainWindow() {
     if (!TryRegisterClass(MainWindowClass, MAKEINTRESOURCEA(IDR_MAIN_MENU)) || !TryRegisterClass(SplashWindowClass, nullptr)) {

@@ -2,6 +2,8 @@
 // together and tests can name it. Each subsystem keeps its texts in a namespace of its own.
 #pragma once
 
+#include "qls_version.h"
+
 // --- Loading: the line parser, the argument parser, function and class definitions ---
 
 namespace parser_messages {
@@ -262,7 +264,7 @@ constexpr const char* LaunchFailed =
 namespace dialog_messages {
 
 constexpr const char* PressOkToContinue = "Press OK to continue.";
-constexpr const char* DefaultTitle = "Quillstone v1.1.04.01";
+constexpr const char* DefaultTitle = "Quillstone v" QLS_VERSION_TEXT;
 constexpr const char* TooManyMsgBoxes = "The maximum number of MsgBoxes has been reached.";
 constexpr const char* TooManyInputBoxes = "The maximum number of InputBoxes has been reached.  The current thread will exit.";
 constexpr const char* InputBoxNotDisplayed = "The InputBox window could not be displayed.";

@@ -11,6 +11,7 @@
 #include "host/thread_settings.h"
 #include "launcher/resource_ids.h"
 #include "loader/script_model.h"
+#include "platform/platform.h"
 
 CustomTray g_custom_tray;
 
@@ -22,17 +23,6 @@ NOTIFYICONDATAA g_tray_icon{};  // hWnd null: no icon in the notification area
 // costs no call into the shell.
 bool g_shown_paused = false;
 bool g_shown_suspended = false;
-
-bool IsWindowsXpOrLater() {
-    OSVERSIONINFOA version{};
-    version.dwOSVersionInfoSize = sizeof version;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    if (!GetVersionExA(&version))
-        return true;
-#pragma GCC diagnostic pop
-    return version.dwMajorVersion > 5 || (version.dwMajorVersion == 5 && version.dwMinorVersion >= 1);
-}
 
 HICON LoadStateIcon(int resource) {
     return static_cast<HICON>(LoadImageA(g_instance, MAKEINTRESOURCEA(resource), IMAGE_ICON,
@@ -48,7 +38,7 @@ HICON IconForState(bool paused, bool suspended) {
     if (paused)
         return LoadStateIcon(suspended ? IDI_PAUSE_SUSPEND : IDI_PAUSE);
     if (suspended)
-        return LoadStateIcon(IsWindowsXpOrLater() ? IDI_SUSPEND : IDI_SUSPEND_OLD);
+        return LoadStateIcon(platform::IsSystemVersionAtLeast(5, 1) ? IDI_SUSPEND : IDI_SUSPEND_OLD);
     return LoadStateIcon(IDI_MAIN);
 }
 

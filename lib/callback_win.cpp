@@ -63,17 +63,35 @@ uintptr_t RunCallback(const uintptr_t* stack_parameters, CallbackRecord& record)
     g_thread->expression.event_info = static_cast<uint32_t>(record.event_info);
 
     int bound = record.parameter_count < function.parameter_count ? record.parameter_count : function.parameter_count;
-    EvalToken arguments[MaxFunctionParameters];
-    EvalToken* parameters[MaxFunctionParameters];
+    EvalToken arguments[MaxFunctionParameters + 1];
+    EvalToken* parameters[MaxFunctionParameters + 1];
     for (int i = 0; i < bound; ++i) {
         arguments[i] = IntegerToken(static_cast<int64_t>(stack_parameters[i]));
         parameters[i] = &arguments[i];
+    }
+    int count = bound;
+    if (function.is_variadic) {
+        // The formal parameters the caller did not reach take their defaults (a callback's
+        // parameter count is never below the minimum); the variadic one gets the address of
+        // the first native parameter left unbound.
+        for (; count < function.parameter_count; ++count) {
+            const FuncParameter& parameter = function.parameters[count];
+            switch (parameter.default_kind) {
+            case DefaultInteger: arguments[count] = IntegerToken(parameter.default_value.integer); break;
+            case DefaultFloat: arguments[count] = FloatToken(parameter.default_value.number); break;
+            default: arguments[count] = StringToken(parameter.default_kind == DefaultString ? parameter.default_value.text : ""); break;
+            }
+            parameters[count] = &arguments[count];
+        }
+        arguments[count] = IntegerToken(static_cast<int64_t>(reinterpret_cast<uintptr_t>(stack_parameters + bound)));
+        parameters[count] = &arguments[count];
+        ++count;
     }
     EvalToken value{};
     ResultCode code = Ok;
     FunctionCallState state;
     uintptr_t returned = 0;
-    if (CallFunction(function, value, code, parameters, bound, CallKind::Plain, state)) {
+    if (CallFunction(function, value, code, parameters, count, CallKind::NativeCallback, state)) {
         returned = static_cast<uintptr_t>(TokenToInteger(value));
         if (value.kind == TkObject)
             ReleaseObjectReference(value.object);

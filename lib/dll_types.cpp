@@ -8,8 +8,6 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 bool NameIs(const std::string& name, const char* listed) {
     if (name.size() != strlen(listed))
         return false;
@@ -111,33 +109,42 @@ size_t DllTypeSize(const DllType& type) {
     }
 }
 
+NumberLayout ReadNumberLayout(const char* text) {
+    NumberLayout layout;
+    if (AsciiLower(*text) == 'u') {
+        layout.is_unsigned = true;
+        ++text;
+    }
+    switch (AsciiLower(*text)) {
+    case 'c': layout.size = 1; break;
+    case 's': layout.size = 2; break;
+    case 'i': layout.size = strchr(text, '6') ? 8 : 4; break;
+    case 'p': layout.size = sizeof(void*); break;
+    case 'f':
+        layout.size = 4;
+        layout.is_float = true;
+        break;
+    case 'd':
+        layout.size = 8;
+        layout.is_float = true;
+        break;
+    default: break;
+    }
+    return layout;
+}
+
 MemoryType ParseMemoryType(const char* text) {
     MemoryType type;
     while (IsBlank(*text))
         ++text;
     if (!*text)
         return type;  // UInt
-    type.signedness = Signedness::Signed;
-    if (AsciiLower(*text) == 'u') {
-        type.signedness = Signedness::Unsigned;
-        ++text;
-    }
-    switch (AsciiLower(*text)) {
-    case 'c': type.size = 1; break;
-    case 's': type.size = 2; break;
-    case 'i':
-        type.size = strchr(text, '6') ? 8 : 4;
-        type.is_unsigned_64 = type.size == 8 && type.signedness == Signedness::Unsigned;
-        break;
-    case 'f':
-        type.size = 4;
-        type.is_float = true;
-        break;
-    case 'd':
-        type.size = 8;
-        type.is_float = true;
-        break;
-    default: type.size = sizeof(void*); break;
-    }
+    NumberLayout layout = ReadNumberLayout(text);
+    type.signedness = layout.is_unsigned ? Signedness::Unsigned : Signedness::Signed;
+    // Any other letter is a pointer for NumGet and NumPut.
+    type.size = layout.size ? layout.size : sizeof(void*);
+    type.is_float = layout.is_float;
+    // Only "UInt64" reads its text values as unsigned; UPtr keeps the signed reading.
+    type.is_unsigned_64 = layout.is_unsigned && layout.size == 8 && AsciiLower(text[1]) == 'i';
     return type;
 }

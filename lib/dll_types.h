@@ -36,6 +36,17 @@ bool ParseDllReturnType(const char* text, DllType* type, CallConvention* convent
 // The bytes a value of the type occupies in memory (a pointer's width for Ptr and text).
 size_t DllTypeSize(const DllType& type);
 
+// The layout a number type's letters give, as NumGet/NumPut and the file object's ReadType and
+// WriteType methods read them: an optional U (unsigned), then the first letter: C 1 byte,
+// S 2, I 4 (8 when the text contains a 6), P a pointer's width, F a 4-byte float, D an 8-byte
+// float. `size` is 0 when that letter names no type; the callers choose what that means.
+struct NumberLayout {
+    size_t size = 0;
+    bool is_unsigned = false;
+    bool is_float = false;
+};
+NumberLayout ReadNumberLayout(const char* text);
+
 // NumGet and NumPut read a type by its first letter after an optional U: C 1 byte, S 2, I 4
 // (8 when the name contains a 6), F a 4-byte float, D an 8-byte float, anything else a
 // pointer. The empty text is "UInt".

@@ -95,7 +95,8 @@ ResultCode RunFileAppend(Line& line) {
     }
 
     if (strcmp(file_name, "*") == 0) {
-        platform::WriteStandardOutput(text, strlen(text));
+        if (!platform::TryWriteStandardOutput(text, strlen(text)))
+            return Failed(platform::LastSystemError());
         return Succeeded();
     }
     Translation translation = Translation::LineEnds;

@@ -12,6 +12,7 @@
 #include "exec/exceptions.h"
 #include "host/messages.h"
 #include "host/thread_settings.h"
+#include "lib/dll_types.h"
 #include "loader/ascii_text.h"
 #include "loader/script_model.h"
 #include "vars/builtin_variable_text.h"
@@ -28,37 +29,6 @@ ResultCode MemberFailed() {
     if (IsInsideTry())
         return ThrowError(g_script.current_line, messages::MemberFailed, nullptr, "FileObject");
     return Ok;
-}
-
-// One binary number's layout, from the type name after Read or Write.
-struct BinaryType {
-    size_t size = 0;  // 0: not a type
-    bool is_unsigned = false;
-    bool is_float = false;
-};
-
-BinaryType BinaryTypeOf(const char* name) {
-    BinaryType type;
-    if ((*name | 0x20) == 'u') {
-        type.is_unsigned = true;
-        ++name;
-    }
-    switch (*name | 0x20) {
-    case 'c': type.size = 1; break;
-    case 's': type.size = 2; break;
-    case 'i': type.size = strchr(name, '6') ? 8 : 4; break;
-    case 'p': type.size = sizeof(void*); break;
-    case 'f':
-        type.size = 4;
-        type.is_float = true;
-        break;
-    case 'd':
-        type.size = 8;
-        type.is_float = true;
-        break;
-    default: break;
-    }
-    return type;
 }
 
 // Where a raw transfer reads or writes: a variable's buffer or a memory address.
@@ -275,23 +245,34 @@ ResultCode FileObject::Invoke(EvalToken& result, EvalToken&, int flags, EvalToke
             return MemberFailed();
         size_t count = static_cast<size_t>(bytes);
         char* memory = target.address;
+        bool fresh_buffer = false;
         if (target.variable) {
             Variable& variable = *target.variable;
+            if (count == 0) {
+                // Nothing moves; an empty variable's buffer is the shared empty string, which
+                // must never be written.
+                SetResultInteger(result, 0);
+                return Ok;
+            }
             if (variable.capacity < count + (raw_read ? 1 : 0)) {
                 if (!raw_read)
                     return MemberFailed();  // writing past the variable's buffer would read junk
-                uint32_t length = variable.length;
                 if (variable.Reserve(count, BufferSize::Exact) != Ok)
                     return MemberFailed();
-                variable.length = length;  // the text's length stays as it was
+                fresh_buffer = true;
             }
             memory = variable.contents;
         }
         size_t done = raw_read ? file_.RawRead(memory, count) : file_.RawWrite(memory, count);
         if (raw_read && target.variable) {
             Variable& variable = *target.variable;
-            // The buffer keeps a terminator within its bounds whatever the bytes were.
+            // A new buffer holds nothing past the bytes read. The length then follows the text
+            // up to its first zero byte, as every reader of the variable sees it, and the
+            // buffer keeps a terminator within its bounds whatever the bytes were.
+            if (fresh_buffer)
+                variable.contents[done] = '\0';
             variable.contents[variable.capacity - 1] = '\0';
+            variable.length = static_cast<uint32_t>(strlen(variable.contents));
             (void)variable.Close();
         }
         SetResultInteger(result, static_cast<int64_t>(done));
@@ -315,7 +296,7 @@ ResultCode FileObject::Invoke(EvalToken& result, EvalToken&, int flags, EvalToke
     bool typed_read = AsciiEqualIgnoringCase(std::string(name, strnlen(name, 4)).c_str(), "Read");
     bool typed_write = AsciiEqualIgnoringCase(std::string(name, strnlen(name, 5)).c_str(), "Write");
     if (typed_read || typed_write) {
-        BinaryType type = BinaryTypeOf(name + (typed_read ? 4 : 5));
+        NumberLayout type = ReadNumberLayout(name + (typed_read ? 4 : 5));
         if (type.size == 0 || argument_count != (typed_read ? 0 : 1)) {
             SetResultText(result, "", 0);
             return MemberFailed();
@@ -356,9 +337,14 @@ ResultCode FileObject::Invoke(EvalToken& result, EvalToken&, int flags, EvalToke
         } else {
             uint64_t number = static_cast<uint64_t>(TokenToInteger(value));
             if (type.is_unsigned && type.size == 8 && value.kind != TkInteger && value.kind != TkFloat) {
-                // Text beyond the signed range still names an unsigned 64-bit number.
+                // Text beyond the signed range still names an unsigned 64-bit number. It is
+                // decimal unless it says 0x: a leading zero is no octal prefix ("010" is ten).
                 const char* text = TokenToText(value, number_buffer);
-                number = strtoull(text, nullptr, 0);
+                while (*text == ' ' || *text == '\t')
+                    ++text;
+                bool hexadecimal = text[0] == '0' && (text[1] | 0x20) == 'x';
+                if (*text != '-')
+                    number = strtoull(text, nullptr, hexadecimal ? 16 : 10);
             }
             for (size_t i = 0; i < type.size; ++i)
                 bytes[i] = static_cast<unsigned char>(number >> (8 * i));

@@ -106,9 +106,10 @@ ResultCode RunTransfer(Transfer transfer) {
             ok = platform::TryCopyFile(from.c_str(), to.c_str(),
                                        overwrite ? platform::ReplaceExisting::Yes : platform::ReplaceExisting::No);
         } else {
-            ok = platform::TryMoveFile(from.c_str(), to.c_str());
-            if (!ok && overwrite)
-                ok = platform::TryDeleteFile(to.c_str()) && platform::TryMoveFile(from.c_str(), to.c_str());
+            // One replacing move rather than deleting the target first: a move that then
+            // failed (a source held open, say) would have cost the old target.
+            ok = platform::TryMoveFile(from.c_str(), to.c_str(),
+                                       overwrite ? platform::ReplaceExisting::Yes : platform::ReplaceExisting::No);
         }
         if (!ok) {
             last_error = platform::LastSystemError();

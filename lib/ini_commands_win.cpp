@@ -92,11 +92,12 @@ ResultCode RunIniWrite(Line&) {
     return ReportWrite(succeeded);
 }
 
-// IniDelete, Filename, Section [, Key]; without a Key the whole section goes.
-ResultCode RunIniDelete(Line&) {
+// IniDelete, Filename, Section [, Key]; only an omitted Key deletes the whole section. An
+// empty Key is the name of an (empty-named) key: taking it for "all" would lose the section.
+ResultCode RunIniDelete(Line& line) {
     std::string file = AbsoluteFileName(g_arg_text[0]);
-    const char* key = g_arg_text[2];
-    bool succeeded = WritePrivateProfileStringA(g_arg_text[1], *key ? key : nullptr, nullptr, file.c_str());
+    const char* key = line.arg_count >= 3 ? g_arg_text[2] : nullptr;
+    bool succeeded = WritePrivateProfileStringA(g_arg_text[1], key, nullptr, file.c_str());
     FlushProfile(file);
     return ReportWrite(succeeded);
 }

@@ -48,7 +48,10 @@ MemoryTarget LocateTarget(EvalToken* parameters[], int count, int first, MemoryT
         Variable& variable = *given.variable->Target();
         if (variable.kind != KindOrdinary || (variable.attributes & AttributeObject))
             return target;
-        if (offset < 0 || static_cast<uint64_t>(offset) + type->size > variable.capacity)
+        // The last byte of the buffer is the terminator, outside the capacity VarSetCapacity
+        // reports: a write there would let text readers run past the buffer.
+        uint64_t usable = variable.capacity ? variable.capacity - 1 : 0;
+        if (offset < 0 || static_cast<uint64_t>(offset) + type->size > usable)
             return target;
         target.variable = &variable;
         target.address = variable.contents + offset;
@@ -162,7 +165,9 @@ void VarSetCapacityFunction(EvalToken& result, EvalToken* parameters[], int coun
     if (requested == -1) {
         // A DLL wrote text into the buffer: its length is up to the first zero byte.
         const char* contents = variable.Contents();
-        variable.length = static_cast<uint32_t>(variable.capacity ? strnlen(contents, variable.capacity) : 0);
+        variable.length = static_cast<uint32_t>(variable.capacity ? strnlen(contents, variable.capacity - 1) : 0);
+        if (variable.capacity)
+            variable.contents[variable.length] = '\0';  // native code may have overwritten the terminator
         (void)variable.Close();
         result = IntegerToken(variable.length);
         return;

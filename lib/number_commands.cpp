@@ -8,6 +8,7 @@
 #include "exec/eval_value.h"
 #include "lib/random.h"
 #include "lib/time_stamp.h"
+#include "vars/calendar_text.h"
 #include "loader/ascii_text.h"
 #include "loader/parser_text.h"
 #include "loader/script_model.h"
@@ -19,7 +20,8 @@ namespace {
 enum class Operation { Add, Subtract, Multiply, Divide };
 
 // The value operand: the integer read at load, a lone variable read directly (its cached
-// number counts), or the expanded text.
+// number counts), or the expanded text. The lone variable may be one whose name is built
+// as the line runs (w%i%): the expansion resolved it, and left its text for it to give.
 EvalToken ValueOperand(Line& line) {
     const LineArg& argument = line.args[1];
     if (!argument.is_expression && argument.compiled) {
@@ -27,9 +29,11 @@ EvalToken ValueOperand(Line& line) {
         memcpy(&value, argument.compiled, sizeof value);
         return IntegerToken(value);
     }
-    if (Variable* source = SingleReferenceOf(argument)) {
-        if (source->Target()->kind == KindOrdinary && !*g_arg_text[1])
+    if (Variable* source = g_arg_variable[1]) {
+        if (source->Target()->kind == KindOrdinary && !*g_arg_text[1]) {
+            source->WarnIfUnset();  // the expansion left this read to the command
             return VariableToken(source);
+        }
     }
     return OperandToken(g_arg_text[1]);
 }
@@ -60,7 +64,7 @@ ResultCode AddTime(Variable& variable, const EvalToken& value, int64_t unit) {
         variable.AssignEmpty();
         return Ok;
     }
-    return variable.Assign(FormatTimeStamp(time).c_str());
+    return variable.Assign(TimeStamp(time).c_str());
 }
 
 // Var -= Value, Unit: the whole units between the two stamps.

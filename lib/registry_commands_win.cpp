@@ -175,11 +175,14 @@ LONG ReadValue(HKEY key, const char* name, std::string* text) {
         return ERROR_SUCCESS;
     }
     case REG_BINARY: {
-        std::vector<BYTE> data(MaxBinaryBytes);
-        size = MaxBinaryBytes;
+        // The whole value is read and its first 65,535 bytes kept: a smaller buffer would
+        // fail with ERROR_MORE_DATA and leave nothing usable in it.
+        std::vector<BYTE> data(size ? size : 1);
         code = RegQueryValueExA(key, name, nullptr, &type, data.data(), &size);
         if (code != ERROR_SUCCESS)
             return code;
+        if (size > MaxBinaryBytes)
+            size = MaxBinaryBytes;
         static const char Digits[] = "0123456789ABCDEF";
         for (DWORD i = 0; i < size; ++i) {
             text->push_back(Digits[data[i] >> 4]);

@@ -37,8 +37,6 @@ std::wstring Wide(const char* text) {
     return std::wstring(wide.begin(), wide.end());
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 bool IsSystemVerb(const std::string& word) {
     for (const char* verb : {"find", "explore", "open", "edit", "print", "properties"})
         if (AsciiEqualIgnoringCase(word.c_str(), verb))

@@ -17,12 +17,13 @@ void IsLabelFunction(EvalToken& result, EvalToken* parameters[], int) {
     result = IntegerToken(*name && g_script.LookupLabel(name) ? 1 : 0);
 }
 
-// IsFunc(name): the function's minimum parameter count plus one, so that a function that
-// needs no parameters still reads as true; 0 when no function has that name.
+// IsFunc(name or function object): the function's minimum parameter count plus one, so that
+// a function that needs no parameters still reads as true; 0 when there is no such function.
 void IsFuncFunction(EvalToken& result, EvalToken* parameters[], int) {
-    if (parameters[0]->kind == TkObject) {
-        // Function objects arrive with the object model; no other object is a function.
-        result = IntegerToken(0);
+    if (IObject* object = TokenObject(*parameters[0])) {
+        // Func(name) hands out the function itself as its object; no other object is one.
+        auto* function = dynamic_cast<Func*>(object);
+        result = IntegerToken(function ? function->minimum_parameters + 1 : 0);
         return;
     }
     char number_buffer[NumberBufferSize];

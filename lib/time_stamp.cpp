@@ -96,13 +96,6 @@ bool TryIntervalsToCalendarTime(int64_t intervals, platform::CalendarTime* time)
     return true;
 }
 
-std::string FormatTimeStamp(const platform::CalendarTime& time) {
-    char text[64];
-    snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d", time.year, time.month, time.day, time.hour, time.minute,
-             time.second);
-    return text;
-}
-
 bool TryStampToIntervals(const char* text, int64_t* intervals) {
     platform::CalendarTime time;
     if (*text) {

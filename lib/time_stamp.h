@@ -17,7 +17,5 @@ bool IsValidCalendarTime(const platform::CalendarTime& time);
 int64_t CalendarTimeToIntervals(const platform::CalendarTime& time);
 // The reverse; false when the count lies outside the valid range.
 [[nodiscard]] bool TryIntervalsToCalendarTime(int64_t intervals, platform::CalendarTime* time);
-// The stamp text of a time, "%04d%02d%02d%02d%02d%02d".
-std::string FormatTimeStamp(const platform::CalendarTime& time);
 // A stamp text as intervals: an empty text is the current local time. False when invalid.
 [[nodiscard]] bool TryStampToIntervals(const char* text, int64_t* intervals);

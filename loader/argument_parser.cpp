@@ -37,14 +37,6 @@ constexpr size_t MaxConstantAssignmentLength = 18;
 // SetFormat Float's format is a number shorter than this.
 constexpr size_t MaxFloatFormatTextLength = 30;
 
-bool HasUnescapedDeref(const char* text, const char* map) {
-    char deref = g_load_settings.deref_char;
-    for (size_t i = 0; text[i]; ++i)
-        if (text[i] == deref && !IsLiteral(map, i))
-            return true;
-    return false;
-}
-
 bool ContainsAnyOf(const char* text, const char* set) {
     for (; *text; ++text)
         if (IsOneOf(*text, set))
@@ -230,10 +222,7 @@ ResultCode BuildArgument(Line* line, int index, char* texts[], const char* const
 ResultCode StoreConstantIntegers(Line* line) {
     ActionType action = line->action_type;
     bool assignment = action == ActionAssignLegacy || action == ActionAssignExpression;
-    bool applies = assignment || (action >= ActionAdd && action <= ActionDivide) ||
-                   action == ActionBetween || action == ActionNotBetween ||
-                   (action >= ActionIfEqual && action <= ActionIfLessOrEqual);
-    if (!applies)
+    if (!ActionHas(action, CommandTrait::ConstantOperands))
         return Ok;
     for (int i = 1; i < line->arg_count; ++i) {
         LineArg& arg = line->args[i];

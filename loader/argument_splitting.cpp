@@ -154,14 +154,6 @@ ResultCode RewriteForIn(char* text, char* map, const char* line_text) {
     return Ok;
 }
 
-bool HasUnescapedDeref(const char* text, const char* map) {
-    char deref = g_load_settings.deref_char;
-    for (size_t i = 0; text[i]; ++i)
-        if (text[i] == deref && !IsLiteral(map, i))
-            return true;
-    return false;
-}
-
 }  // namespace
 
 bool TransformTakesNumbers(const char* sub_command) {

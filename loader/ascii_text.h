@@ -4,6 +4,9 @@
 
 #include <cstddef>
 
+// The blanks that separate words of the language: space and tab, never other white space.
+inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
 inline char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
 inline char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c; }
 

@@ -6,237 +6,31 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "loader/command_list.h"
 #include "loader/script_model.h"
 
-// Action ids index the command table; a Line's action_type holds one. Ids 1 to 24 come from
-// the shape of a line (assignments, expression statements, the IF forms), never from a name.
+// Action ids index the command table; a Line's action_type holds one. The ids of rows with
+// the Shape trait come from the shape of a line, never from a name.
 enum ActionId : ActionType {
-    ActionNone = 0,
-    ActionAssignLegacy = 1,
-    ActionAssignExpression = 2,
-    ActionExpression = 3,
-    ActionAdd = 4,
-    ActionSubtract = 5,
-    ActionMultiply = 6,
-    ActionDivide = 7,
-    ActionRepeat = 8,
-    ActionElse = 9,
-    ActionIn = 10,
-    ActionNotIn = 11,
-    ActionContains = 12,
-    ActionNotContains = 13,
-    ActionIs = 14,
-    ActionIsNot = 15,
-    ActionBetween = 16,
-    ActionNotBetween = 17,
-    ActionIfExpression = 18,
-    ActionIfEqual = 19,
-    ActionIfNotEqual = 20,
-    ActionIfGreater = 21,
-    ActionIfGreaterOrEqual = 22,
-    ActionIfLess = 23,
-    ActionIfLessOrEqual = 24,
-    ActionIfWinExist = 25,
-    ActionIfWinNotExist = 26,
-    ActionIfWinActive = 27,
-    ActionIfWinNotActive = 28,
-    ActionIfInString = 29,
-    ActionIfNotInString = 30,
-    ActionIfExist = 31,
-    ActionIfNotExist = 32,
-    ActionIfMsgBox = 33,
-    ActionMsgBox = 34,
-    ActionInputBox = 35,
-    ActionSplashTextOn = 36,
-    ActionSplashTextOff = 37,
-    ActionProgress = 38,
-    ActionSplashImage = 39,
-    ActionToolTip = 40,
-    ActionTrayTip = 41,
-    ActionInput = 42,
-    ActionTransform = 43,
-    ActionStringLeft = 44,
-    ActionStringRight = 45,
-    ActionStringMid = 46,
-    ActionStringTrimLeft = 47,
-    ActionStringTrimRight = 48,
-    ActionStringLower = 49,
-    ActionStringUpper = 50,
-    ActionStringLen = 51,
-    ActionStringGetPos = 52,
-    ActionStringReplace = 53,
-    ActionStringSplit = 54,
-    ActionSplitPath = 55,
-    ActionSort = 56,
-    ActionEnvGet = 57,
-    ActionEnvSet = 58,
-    ActionEnvUpdate = 59,
-    ActionRunAs = 60,
-    ActionRun = 61,
-    ActionRunWait = 62,
-    ActionURLDownloadToFile = 63,
-    ActionGetKeyState = 64,
-    ActionSend = 65,
-    ActionSendRaw = 66,
-    ActionSendInput = 67,
-    ActionSendPlay = 68,
-    ActionSendEvent = 69,
-    ActionControlSend = 70,
-    ActionControlSendRaw = 71,
-    ActionControlClick = 72,
-    ActionControlMove = 73,
-    ActionControlGetPos = 74,
-    ActionControlFocus = 75,
-    ActionControlGetFocus = 76,
-    ActionControlSetText = 77,
-    ActionControlGetText = 78,
-    ActionControl = 79,
-    ActionControlGet = 80,
-    ActionSendMode = 81,
-    ActionCoordMode = 82,
-    ActionSetDefaultMouseSpeed = 83,
-    ActionClick = 84,
-    ActionMouseMove = 85,
-    ActionMouseClick = 86,
-    ActionMouseClickDrag = 87,
-    ActionMouseGetPos = 88,
-    ActionStatusBarGetText = 89,
-    ActionStatusBarWait = 90,
-    ActionClipWait = 91,
-    ActionKeyWait = 92,
-    ActionSleep = 93,
-    ActionRandom = 94,
-    ActionGoto = 95,
-    ActionGosub = 96,
-    ActionOnExit = 97,
-    ActionHotkey = 98,
-    ActionSetTimer = 99,
-    ActionCritical = 100,
-    ActionThread = 101,
-    ActionReturn = 102,
-    ActionExit = 103,
-    ActionLoop = 104,
-    ActionFor = 105,
-    ActionWhile = 106,
-    ActionUntil = 107,
-    ActionBreak = 108,
-    ActionContinue = 109,
-    ActionTry = 110,
-    ActionCatch = 111,
-    ActionThrow = 112,
-    ActionBlockBegin = 113,
-    ActionBlockEnd = 114,
-    ActionWinActivate = 115,
-    ActionWinActivateBottom = 116,
-    ActionWinWait = 117,
-    ActionWinWaitClose = 118,
-    ActionWinWaitActive = 119,
-    ActionWinWaitNotActive = 120,
-    ActionWinMinimize = 121,
-    ActionWinMaximize = 122,
-    ActionWinRestore = 123,
-    ActionWinHide = 124,
-    ActionWinShow = 125,
-    ActionWinMinimizeAll = 126,
-    ActionWinMinimizeAllUndo = 127,
-    ActionWinClose = 128,
-    ActionWinKill = 129,
-    ActionWinMove = 130,
-    ActionWinMenuSelectItem = 131,
-    ActionProcess = 132,
-    ActionWinSet = 133,
-    ActionWinSetTitle = 134,
-    ActionWinGetTitle = 135,
-    ActionWinGetClass = 136,
-    ActionWinGet = 137,
-    ActionWinGetPos = 138,
-    ActionWinGetText = 139,
-    ActionSysGet = 140,
-    ActionPostMessage = 141,
-    ActionSendMessage = 142,
-    ActionPixelGetColor = 143,
-    ActionPixelSearch = 144,
-    ActionImageSearch = 145,
-    ActionGroupAdd = 146,
-    ActionGroupActivate = 147,
-    ActionGroupDeactivate = 148,
-    ActionGroupClose = 149,
-    ActionDriveSpaceFree = 150,
-    ActionDrive = 151,
-    ActionDriveGet = 152,
-    ActionSoundGet = 153,
-    ActionSoundSet = 154,
-    ActionSoundGetWaveVolume = 155,
-    ActionSoundSetWaveVolume = 156,
-    ActionSoundBeep = 157,
-    ActionSoundPlay = 158,
-    ActionFileAppend = 159,
-    ActionFileRead = 160,
-    ActionFileReadLine = 161,
-    ActionFileDelete = 162,
-    ActionFileRecycle = 163,
-    ActionFileRecycleEmpty = 164,
-    ActionFileInstall = 165,
-    ActionFileCopy = 166,
-    ActionFileMove = 167,
-    ActionFileCopyDir = 168,
-    ActionFileMoveDir = 169,
-    ActionFileCreateDir = 170,
-    ActionFileRemoveDir = 171,
-    ActionFileGetAttrib = 172,
-    ActionFileSetAttrib = 173,
-    ActionFileGetTime = 174,
-    ActionFileSetTime = 175,
-    ActionFileGetSize = 176,
-    ActionFileGetVersion = 177,
-    ActionSetWorkingDir = 178,
-    ActionFileSelectFile = 179,
-    ActionFileSelectFolder = 180,
-    ActionFileGetShortcut = 181,
-    ActionFileCreateShortcut = 182,
-    ActionIniRead = 183,
-    ActionIniWrite = 184,
-    ActionIniDelete = 185,
-    ActionRegRead = 186,
-    ActionRegWrite = 187,
-    ActionRegDelete = 188,
-    ActionOutputDebug = 189,
-    ActionSetKeyDelay = 190,
-    ActionSetMouseDelay = 191,
-    ActionSetWinDelay = 192,
-    ActionSetControlDelay = 193,
-    ActionSetBatchLines = 194,
-    ActionSetTitleMatchMode = 195,
-    ActionSetFormat = 196,
-    ActionFormatTime = 197,
-    ActionSuspend = 198,
-    ActionPause = 199,
-    ActionAutoTrim = 200,
-    ActionStringCaseSense = 201,
-    ActionDetectHiddenWindows = 202,
-    ActionDetectHiddenText = 203,
-    ActionBlockInput = 204,
-    ActionSetNumlockState = 205,
-    ActionSetScrollLockState = 206,
-    ActionSetCapslockState = 207,
-    ActionSetStoreCapslockMode = 208,
-    ActionKeyHistory = 209,
-    ActionListLines = 210,
-    ActionListVars = 211,
-    ActionListHotkeys = 212,
-    ActionEdit = 213,
-    ActionReload = 214,
-    ActionMenu = 215,
-    ActionGui = 216,
-    ActionGuiControl = 217,
-    ActionGuiControlGet = 218,
-    ActionExitApp = 219,
-    ActionShutdown = 220,
-    ActionFileEncoding = 221,
+#define QLS_ACTION_ID(id, ...) Action##id,
+    QLS_COMMAND_ROWS(QLS_ACTION_ID)
+#undef QLS_ACTION_ID
 };
 
-constexpr int CommandCount = 222;  // ids 0 to 221
-constexpr int FirstNamedAction = ActionIfWinExist;  // the first id a command name can produce
+#define QLS_COUNT_ROW(...) +1
+constexpr int CommandCount = 0 QLS_COMMAND_ROWS(QLS_COUNT_ROW);
+#undef QLS_COUNT_ROW
+
+// What the parser and the engine must know of a row beyond its counts (command_list.h says
+// what each means); a row's traits are a mask of these.
+enum class CommandTrait : uint8_t {
+    Shape = 1,
+    Condition = 2,
+    SameLineAction = 4,
+    Assignment = 8,
+    OperandVariables = 16,
+    ConstantOperands = 32,
+};
 
 // Bit 0x80 of a row's legacy_maximum_and_flag: the command may write one of its output
 // variables before it has finished reading its other arguments, so an input-variable argument
@@ -257,20 +51,23 @@ struct CommandDef {
     // Bit n-1 set when parameter n receives a result (output) or is read directly (input).
     uint16_t output_variables;
     uint16_t input_variables;
+    uint8_t traits;  // CommandTrait bits
 
     int LegacyMaximum() const { return legacy_maximum_and_flag & 0x7F; }
     bool IsOutputWrittenEarly() const { return (legacy_maximum_and_flag & OutputWrittenEarly) != 0; }
     // `parameter_number` counts from 1, like the numbers in numeric_parameters.
     bool IsNumericParameter(int parameter_number) const;
+    bool Has(CommandTrait trait) const { return (traits & static_cast<uint8_t>(trait)) != 0; }
 };
 
 // The row of `action`; row 0 (no action) for an id beyond the table.
 const CommandDef& CommandRow(ActionType action);
 // The row's name: what error texts and the line listing show for the action.
 inline const char* CommandName(ActionType action) { return CommandRow(action).name; }
+inline bool ActionHas(ActionType action, CommandTrait trait) { return CommandRow(action).Has(trait); }
 
-// The id of the command named `name` (ASCII letters compared ignoring case), searching ids
-// FirstNamedAction to 221 in order; ActionNone when no command has that name.
+// The id of the command named `name` (ASCII letters compared ignoring case), searching the
+// rows without the Shape trait in id order; ActionNone when no command has that name.
 ActionId FindCommand(const char* name);
 ActionId FindCommand(const char* name, size_t length);
 
@@ -283,30 +80,14 @@ ArgType ArgumentIsVariable(ActionType action, int parameter_index);
 // --- Legacy dialect ---
 
 enum LegacyActionId : uint8_t {
-    LegacyNone = 0,
-    LegacySetEnv = 1,
-    LegacyEnvAdd = 2,
-    LegacyEnvSub = 3,
-    LegacyEnvMult = 4,
-    LegacyEnvDiv = 5,
-    LegacyIfEqual = 6,
-    LegacyIfNotEqual = 7,
-    LegacyIfGreater = 8,
-    LegacyIfGreaterOrEqual = 9,
-    LegacyIfLess = 10,
-    LegacyIfLessOrEqual = 11,
-    LegacyLeftClick = 12,
-    LegacyRightClick = 13,
-    LegacyLeftClickDrag = 14,
-    LegacyRightClickDrag = 15,
-    LegacyHideVexiloWin = 16,
-    LegacyRepeat = 17,
-    LegacyEndRepeat = 18,
-    LegacyWinGetActiveTitle = 19,
-    LegacyWinGetActiveStats = 20,
+#define QLS_LEGACY_ID(id, ...) Legacy##id,
+    QLS_LEGACY_COMMAND_ROWS(QLS_LEGACY_ID)
+#undef QLS_LEGACY_ID
 };
 
-constexpr int LegacyCommandCount = 21;  // ids 0 to 20; 0 is no command
+#define QLS_COUNT_ROW(...) +1
+constexpr int LegacyCommandCount = 0 QLS_LEGACY_COMMAND_ROWS(QLS_COUNT_ROW);  // id 0 is no command
+#undef QLS_COUNT_ROW
 
 // Where one parameter of a rewritten line comes from.
 enum class RewriteSource : uint8_t {
@@ -348,6 +129,6 @@ struct LegacyRewrite {
 const CommandDef& LegacyCommandRow(int legacy_action);
 const LegacyRewrite& LegacyRewriteOf(int legacy_action);
 
-// The legacy id named `name` (ignoring ASCII case), searching ids 1 to 20; LegacyNone if none.
+// The legacy id named `name` (ignoring ASCII case); LegacyNone if none.
 LegacyActionId FindLegacyCommand(const char* name);
 LegacyActionId FindLegacyCommand(const char* name, size_t length);

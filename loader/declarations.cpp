@@ -99,7 +99,7 @@ bool TakesSingleLineBody(const Line* line) {
     if (!line)
         return false;
     ActionType action = line->action_type;
-    return (action >= ActionIn && action <= ActionIfMsgBox) || action == ActionElse || action == ActionRepeat ||
+    return ActionHas(action, CommandTrait::Condition) || action == ActionElse || action == ActionRepeat ||
            action == ActionLoop || action == ActionFor || action == ActionWhile;
 }
 

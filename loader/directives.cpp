@@ -32,8 +32,6 @@ constexpr const char* OutOfMemory = "Out of memory.";
 
 // --- Text helpers ---
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 const char* SkipBlanks(const char* text) {
     while (IsBlank(*text))
         ++text;

@@ -11,8 +11,6 @@
 
 namespace parser_text {
 
-inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 // strchr would also match the terminating zero; these sets never contain it.
 inline bool IsOneOf(char c, const char* set) { return c != '\0' && strchr(set, c) != nullptr; }
 
@@ -164,5 +162,14 @@ inline char* FindInitialiserEnd(char* text) {
 // A literal map marks with 1 each character that an escape sequence produced; a null map
 // marks nothing.
 inline bool IsLiteral(const char* map, size_t index) { return map && map[index]; }
+
+// Whether `text` holds a dereference character that its literal map does not mark as escaped.
+inline bool HasUnescapedDeref(const char* text, const char* map) {
+    char deref = g_load_settings.deref_char;
+    for (size_t i = 0; text[i]; ++i)
+        if (text[i] == deref && !IsLiteral(map, i))
+            return true;
+    return false;
+}
 
 }  // namespace parser_text

@@ -180,6 +180,10 @@ Label* Script::CreateLabel(const char* name, DuplicateLabels duplicates) {
         return nullptr;
     }
     *label = Label{copied_name, nullptr, last_label, nullptr};
+    if (!label_index.Add(label)) {
+        ReportLoadError("Out of memory.");
+        return nullptr;
+    }
     if (last_label)
         last_label->next_label = label;
     else
@@ -193,9 +197,15 @@ Label* Script::CreateLabel(const char* name, DuplicateLabels duplicates) {
 Label* Script::LookupLabel(const char* name) const {
     if (!name || !*name)
         return nullptr;
-    for (Label* label = first_label; label; label = label->next_label) {
-        if (AsciiEqualIgnoringCase(label->name, name))
-            return label;
-    }
-    return nullptr;
+    return label_index.Find(name);
+}
+
+void Script::ForgetLabelsAfter(Label* last_kept) {
+    if (last_kept)
+        last_kept->next_label = nullptr;
+    else
+        first_label = nullptr;
+    last_label = last_kept;
+    // Rebuilding needs no memory beyond what the index already holds.
+    (void)label_index.Rebuild(first_label);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "exec/result_code.h"
+#include "loader/label_index.h"
 
 struct Variable;  // a script variable (vars/)
 struct Func;      // a user-defined or built-in function (loader/, lib/)
@@ -184,6 +185,7 @@ struct Script {
     Label* placeholder_label = nullptr;
     Label* on_clipboard_change_label = nullptr;
     Label* on_exit_label = nullptr;
+    LabelIndex label_index;
 
     // Functions, sorted by name ignoring case.
     Func** functions = nullptr;
@@ -257,6 +259,9 @@ struct Script {
     Label* CreateLabel(const char* name, DuplicateLabels duplicates);
     // Linear search ignoring case; null for an empty or unknown name.
     Label* LookupLabel(const char* name) const;
+    // Takes every label after `last_kept` (all of them when null) out of the list and the
+    // index: for loaders of several programs into one process, such as the tests.
+    void ForgetLabelsAfter(Label* last_kept);
 
     // A script is resident when it must stay in the message loop after its auto-execute section.
     bool IsResident() const {

@@ -17,8 +17,6 @@ namespace {
 constexpr const char* SectionTooLong = "Continuation section too long.";
 constexpr const char* MissingCloseParen = "Missing \")\"";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 const char* SkipBlanks(const char* text) {
     while (IsBlank(*text))
         ++text;

@@ -53,8 +53,8 @@ bool LookupCommand(const char* word, size_t length, Statement* statement) {
 // The commands after whose last parameter another command may follow on the same line.
 bool TakesSameLineAction(ActionType action, LegacyActionId legacy) {
     if (legacy)
-        return legacy >= LegacyIfEqual && legacy <= LegacyIfLessOrEqual;
-    return action >= ActionIfWinExist && action <= ActionIfMsgBox;
+        return LegacyCommandRow(legacy).Has(CommandTrait::SameLineAction);
+    return ActionHas(action, CommandTrait::SameLineAction);
 }
 
 // Looks in the last argument for a delimiter followed by a command name: the argument ends
@@ -444,7 +444,7 @@ ResultCode ParseStatement(char* text, ActionType forced_action, LegacyActionId f
     if (!forced_action && !forced_legacy_action)
         return RecogniseAndAdd(text);
     char* arguments = text;
-    if (forced_legacy_action || forced_action >= FirstNamedAction) {
+    if (forced_legacy_action || (forced_action && !ActionHas(forced_action, CommandTrait::Shape))) {
         arguments = SkipBlanks(text + FirstWordLength(text));
         if (*arguments == Delimiter())
             arguments = SkipBlanks(arguments + 1);

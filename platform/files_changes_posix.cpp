@@ -248,19 +248,27 @@ bool TryCopyFile(const char* source, const char* target, ReplaceExisting replace
     return CopyOneFile(NativePath(source), NativePath(target), replace);
 }
 
-bool TryMoveFile(const char* source, const char* target) {
+bool TryMoveFile(const char* source, const char* target, ReplaceExisting replace) {
     std::string from = NativePath(source), to = NativePath(target);
     struct stat status {};
     if (lstat(from.c_str(), &status) != 0)
         return false;
-    if (lstat(to.c_str(), &status) == 0)
-        return Fail(EEXIST);
+    struct stat target_status {};
+    if (lstat(to.c_str(), &target_status) == 0) {
+        if (replace == ReplaceExisting::No)
+            return Fail(EEXIST);
+        // Only a file replaces a file, and not a read-only one (rename() would replace an
+        // empty folder and ignores the read-only attribute).
+        if (S_ISDIR(status.st_mode) || S_ISDIR(target_status.st_mode) || IsReadOnly(target_status))
+            return Fail(EACCES);
+    }
+    // rename() replaces an existing target in one step: a failure leaves both as they were.
     if (rename(from.c_str(), to.c_str()) == 0)
         return true;
     // Another volume: a file is copied and the original deleted, as MoveFile does.
     if (errno != EXDEV || S_ISDIR(status.st_mode))
         return false;
-    return CopyOneFile(from, to, ReplaceExisting::No) && unlink(from.c_str()) == 0;
+    return CopyOneFile(from, to, replace) && unlink(from.c_str()) == 0;
 }
 
 bool TryCreateDirectory(const char* path) { return mkdir(NativePath(path).c_str(), 0777) == 0; }

@@ -108,7 +108,11 @@ bool TryCopyFile(const char* source, const char* target, ReplaceExisting replace
     return CopyFileA(source, target, replace == ReplaceExisting::No) != 0;
 }
 
-bool TryMoveFile(const char* source, const char* target) { return MoveFileA(source, target) != 0; }
+bool TryMoveFile(const char* source, const char* target, ReplaceExisting replace) {
+    if (replace == ReplaceExisting::No)
+        return MoveFileA(source, target) != 0;
+    return MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) != 0;
+}
 
 bool TryCreateDirectory(const char* path) { return CreateDirectoryA(path, nullptr) != 0; }
 

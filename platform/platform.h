@@ -28,7 +28,11 @@ enum MessageBoxAnswer : int {
 };
 
 // Writes raw bytes to standard output, unbuffered and untranslated (no CR LF rewriting).
-void WriteStandardOutput(const char* data, size_t length);
+// False when not all of them could be written (no standard output, a closed pipe, a full
+// disk), with LastSystemError() telling why.
+[[nodiscard]] bool TryWriteStandardOutput(const char* data, size_t length);
+// The same where nobody could be told of a failure (the output lost then, as on Windows).
+inline void WriteStandardOutput(const char* data, size_t length) { (void)TryWriteStandardOutput(data, length); }
 inline void WriteStandardOutput(const std::string& text) { WriteStandardOutput(text.data(), text.size()); }
 
 // Shows a modal message box owned by the program's dialog owner and returns the answer.
@@ -258,6 +262,14 @@ struct SystemVersion {
     uint32_t minor = 0;
 };
 SystemVersion ReadSystemVersion();
+// Whether the system is at least major.minor. A version that cannot be read counts as new:
+// the checks guard workarounds for old systems only.
+inline bool IsSystemVersionAtLeast(uint32_t major, uint32_t minor) {
+    SystemVersion version = ReadSystemVersion();
+    if (version.major == 0)
+        return true;
+    return version.major > major || (version.major == major && version.minor >= minor);
+}
 
 // Whether the process may lock the service control manager's database (or finds it locked
 // by another): the administrator test.
@@ -349,8 +361,10 @@ void CloseFileHandle(FileHandle handle);
 enum class ReplaceExisting { No, Yes };
 [[nodiscard]] bool TryDeleteFile(const char* path);
 [[nodiscard]] bool TryCopyFile(const char* source, const char* target, ReplaceExisting replace);
-// MoveFile: renames a file or a folder; an existing target is an error.
-[[nodiscard]] bool TryMoveFile(const char* source, const char* target);
+// MoveFile: renames a file or a folder; an existing target is an error. With
+// ReplaceExisting::Yes a file replaces an existing target file in the same single move (also
+// across volumes), so that a move that fails leaves both files as they were.
+[[nodiscard]] bool TryMoveFile(const char* source, const char* target, ReplaceExisting replace = ReplaceExisting::No);
 [[nodiscard]] bool TryCreateDirectory(const char* path);
 // RemoveDirectory: only an empty folder.
 [[nodiscard]] bool TryRemoveDirectory(const char* path);

@@ -1,6 +1,7 @@
 // POSIX side of the platform layer: what the native engine build and its tests run on.
 #include "platform/platform.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -11,14 +12,20 @@
 
 namespace platform {
 
-void WriteStandardOutput(const char* data, size_t length) {
+bool TryWriteStandardOutput(const char* data, size_t length) {
     while (length > 0) {
         ssize_t written = write(STDOUT_FILENO, data, length);
-        if (written <= 0)
-            return;  // a closed pipe loses the output, as on Windows
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (written == 0)
+                errno = EIO;
+            return false;
+        }
         data += written;
         length -= static_cast<size_t>(written);
     }
+    return true;
 }
 
 int ShowMessageBox(const char* text, const char* title, unsigned style) {

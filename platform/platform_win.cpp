@@ -9,19 +9,26 @@
 
 namespace platform {
 
-void WriteStandardOutput(const char* data, size_t length) {
+bool TryWriteStandardOutput(const char* data, size_t length) {
     // Raw WriteFile: the C run-time's text mode would turn every LF into CR LF.
     HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-    if (output == nullptr || output == INVALID_HANDLE_VALUE)
-        return;
+    if (output == nullptr || output == INVALID_HANDLE_VALUE) {
+        SetLastError(ERROR_INVALID_HANDLE);  // a program started without standard output
+        return false;
+    }
     while (length > 0) {
         DWORD chunk = length > 0x40000000 ? 0x40000000 : static_cast<DWORD>(length);
         DWORD written = 0;
-        if (!WriteFile(output, data, chunk, &written, nullptr) || written == 0)
-            return;
+        if (!WriteFile(output, data, chunk, &written, nullptr))
+            return false;
+        if (written == 0) {
+            SetLastError(ERROR_WRITE_FAULT);
+            return false;
+        }
         data += written;
         length -= written;
     }
+    return true;
 }
 
 int ShowMessageBox(const char* text, const char* title, unsigned style) {

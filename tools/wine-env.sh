@@ -46,6 +46,9 @@ qls_wine_setup() {
     if [ -f "$keeper" ]; then
         _qls_keeper_alive || _qls_locked _qls_start_keeper "$keeper" || return 1
     fi
+    # After the keeper: the warm-up then works on the desktop that stays, and its end does not
+    # close that desktop.
+    [ -f "$WINEPREFIX/.qls-warmed-up" ] || _qls_locked _qls_warm_up_prefix "$(dirname "$(dirname "$keeper")")"
 }
 
 # --- Internals ---
@@ -195,6 +198,17 @@ _qls_prepare_prefix() {
         echo "qls_wine_setup: cannot set the X11 driver options in $WINEPREFIX" >&2
         return 1
     fi
+    # wineboot started the desktop process (and its system tray) before the option above
+    # existed, and that process reads the X11 options only once: left running, it would keep
+    # its managed windows for the server's whole life, and removing the last tray icon (at
+    # every script's exit) would wait 2 s for the tray window to hide. Ending the server ends
+    # it; the next Wine program starts a desktop that reads the option.
+    /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
+    for _ in $(seq 1 250); do
+        _qls_wineserver_alive || break
+        sleep 0.02
+    done
+    _qls_start_wineserver || return 1
     touch "$WINEPREFIX/.qls-prepared"
 }
 
@@ -211,6 +225,28 @@ _qls_replace_fonts() {
         fi
     done
     touch "$WINEPREFIX/.qls-fonts"
+}
+
+# Runs tools/prefix-warmup.qls once with the run-time of BUILD_DIR: Wine builds much of a
+# prefix's state lazily (the tray, the font cache, the shell's folders and drives, the common
+# dialogs), and a test that is first to need it waits seconds, or races another test building
+# it. Without the run-time, the watcher and the packer (not built yet) it is left for a later
+# set-up; a warm-up that ran is not repeated, whatever its outcome.
+_qls_warm_up_prefix() {
+    [ -f "$WINEPREFIX/.qls-warmed-up" ] && return 0
+    local bin="$1/bin" work program
+    for program in QuillstoneRuntime.exe qlspack.exe qlswatch.exe; do
+        [ -f "$bin/$program" ] || return 0
+    done
+    touch "$WINEPREFIX/.qls-warmed-up"
+    work=$(mktemp -d /tmp/qls-warmup.XXXXXX) || return 0
+    if _qls_wine_quietly "$bin/qlspack.exe" "$(qls_winpath "$bin/QuillstoneRuntime.exe")" \
+        "$(qls_winpath "$_qls_tools_dir/prefix-warmup.qls")" "$(qls_winpath "$work/warmup.exe")"; then
+        (cd "$work" && timeout -k 2 60 "$QLS_WINE" "$bin/qlswatch.exe" --dialogs --timeout 45 -- \
+            "$(qls_winpath "$work/warmup.exe")" </dev/null >/dev/null 2>&1 {_QLS_LOCK_FD}>&-)
+    fi
+    rm -rf "$work"
+    return 0
 }
 
 # True when a desktop keeper runs on this prefix (it ends with the wineserver).

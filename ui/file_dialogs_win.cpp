@@ -50,10 +50,37 @@ std::string PromptOr(const char* prompt, const char* prefix) {
     return std::string(prefix) + g_script.file_name;
 }
 
-// Selects the folder named after "*" once the dialog has built its tree.
-int CALLBACK SelectStartingFolder(HWND dialog, UINT message, LPARAM, LPARAM selection) {
-    if (message == BFFM_INITIALIZED && selection)
+// The folder the dialog last reported as selected, while its starting folder is being set.
+std::string g_reported_selection;
+
+bool SameFolder(std::string left, std::string right) {
+    for (std::string* path : {&left, &right})
+        while (path->size() > 3 && path->back() == '\\')
+            path->pop_back();
+    return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, left.c_str(), -1, right.c_str(), -1) == CSTR_EQUAL;
+}
+
+// Selects the folder named after "*" once the dialog has built its tree. Wine's dialog can
+// miss it on the first attempt in a process (it stops at the drive, whose volume it fails to
+// query, "Read access denied for device Z:\"): the selection it reports back is checked and
+// the attempt repeated a few times (on Windows the first one holds). All of it happens
+// before the dialog is shown, so nothing can press OK in between.
+int CALLBACK SelectStartingFolder(HWND dialog, UINT message, LPARAM parameter, LPARAM selection) {
+    if (message == BFFM_SELCHANGED) {
+        char path[MAX_PATH] = "";
+        g_reported_selection = parameter && SHGetPathFromIDListA(reinterpret_cast<LPCITEMIDLIST>(parameter), path) ? path : "";
+        return 0;
+    }
+    if (message != BFFM_INITIALIZED || !selection)
+        return 0;
+    const char* wanted = reinterpret_cast<const char*>(selection);
+    constexpr int Attempts = 5;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        g_reported_selection.clear();
         SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, selection);
+        if (SameFolder(g_reported_selection, wanted))
+            break;
+    }
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "host/pseudo_threads.h"
 #include "host/thread_settings.h"
 #include "loader/ascii_text.h"
+#include "loader/directives.h"
 #include "loader/function.h"
 #include "loader/script_model.h"
 #include "platform/platform.h"
@@ -16,12 +17,13 @@
 #include "vars/builtin_variable_table.h"
 #include "vars/builtin_variable_text.h"
 #include "vars/number_format.h"
+#include "qls_version.h"
 
 BuiltInVariableSources g_builtin_variable_sources;
 
 namespace {
 
-constexpr const char* Version = "1.1.04.01";
+constexpr const char* Version = QLS_VERSION_TEXT;
 // The GUI event code whose A_GuiEvent is the list of dropped files.
 constexpr uint32_t GuiEventDropFiles = 5;
 
@@ -169,7 +171,9 @@ size_t GetLastError(char* buffer, const char*) { return DeliverNumber(buffer, g_
 // --- The tray icon and the keyboard ---
 
 size_t GetIconHidden(char* buffer, const char*) {
-    bool hidden = g_builtin_variable_sources.icon_hidden && g_builtin_variable_sources.icon_hidden();
+    // Without a tray to ask, the icon is hidden exactly when #NoTrayIcon kept it away.
+    bool hidden = g_builtin_variable_sources.icon_hidden ? g_builtin_variable_sources.icon_hidden()
+                                                          : g_load_settings.no_tray_icon;
     return DeliverText(buffer, hidden ? "1" : "0");
 }
 

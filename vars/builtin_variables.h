@@ -10,7 +10,7 @@
 // hook, no GUI window.
 struct BuiltInVariableSources {
     uintptr_t (*script_window)() = nullptr;        // A_ScriptHwnd; without it 0
-    bool (*icon_hidden)() = nullptr;               // A_IconHidden; without it "0"
+    bool (*icon_hidden)() = nullptr;               // A_IconHidden; without it, #NoTrayIcon's setting
     std::string (*icon_tip)() = nullptr;           // A_IconTip; without it empty
     std::string (*icon_file)() = nullptr;          // A_IconFile; without it empty
     int (*icon_number)() = nullptr;                // A_IconNumber; 0 or no source: empty

@@ -2,6 +2,9 @@
 // and whether the script ever changes them (which decides when text is produced).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 constexpr int MaxFloatFormatLength = 31;
 
 struct NumberFormat {
@@ -17,3 +20,10 @@ extern NumberFormat* g_number_format;
 // get their text at once, in the format in force at assignment time.
 extern bool g_float_format_changed;
 extern bool g_integer_format_changed;
+
+// Room for FormatInteger's text: a sign, "0x" and 20 digits, and the terminator.
+constexpr size_t IntegerTextSize = 32;
+// The integer in the thread's integer format: decimal, or "0x" and hexadecimal digits (a
+// minus sign first for negative numbers; upper-case digits for H, lower-case for h). Writes
+// into `buffer` (at least IntegerTextSize bytes) and returns the length.
+size_t FormatInteger(int64_t integer, char* buffer);

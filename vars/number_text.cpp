@@ -1,10 +1,14 @@
-// The numeric-string test: whether a text is an integer, a float or not a number, as the
-// loader and the evaluator both judge it.
+// Numbers as text: the numeric-string test (an integer, a float or not a number, as the loader
+// and the evaluator both judge it) and the integer's text in the thread's integer format.
+#include <cinttypes>
+#include <cstdio>
+
+#include "loader/ascii_text.h"
+#include "vars/number_format.h"
 #include "vars/variable.h"
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
@@ -72,4 +76,30 @@ NumberType IsNumber(const char* text, unsigned options) {
     if (!seen_digit)
         return NotNumber;
     return seen_point ? FloatNumber : IntegerNumber;
+}
+
+size_t FormatInteger(int64_t integer, char* buffer) {
+    char letter = g_number_format->integer_format;
+    int length;
+    if (letter == 'H' || letter == 'h') {
+        uint64_t magnitude = integer < 0 ? 0 - static_cast<uint64_t>(integer) : static_cast<uint64_t>(integer);
+        length = snprintf(buffer, IntegerTextSize, letter == 'H' ? "%s0x%" PRIX64 : "%s0x%" PRIx64,
+                          integer < 0 ? "-" : "", magnitude);
+    } else {
+        // Decimal by hand: every integer result that becomes text passes here.
+        char digits[20];
+        int count = 0;
+        uint64_t magnitude = integer < 0 ? 0 - static_cast<uint64_t>(integer) : static_cast<uint64_t>(integer);
+        do {
+            digits[count++] = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude);
+        length = 0;
+        if (integer < 0)
+            buffer[length++] = '-';
+        while (count)
+            buffer[length++] = digits[--count];
+        buffer[length] = '\0';
+    }
+    return length > 0 ? static_cast<size_t>(length) : 0;
 }

@@ -75,6 +75,9 @@ enum class FreeBuffer {
     Never,
 };
 enum class MarkNeverAssigned { No, Yes };
+// Whether a copy of a variable's text counts as the read that gives the unset-variable
+// warning. Skip is for a copy taken on the way to a read that warns itself.
+enum class UnsetWarning { Give, Skip };
 // What Close records about text written directly into the buffer.
 enum class ContentsAre { Text, Binary };
 
@@ -132,6 +135,13 @@ struct Variable {
     // written directly into `contents` and Close called. The length field holds `length`.
     [[nodiscard]] ResultCode Reserve(size_t length, BufferSize size = BufferSize::Grow,
                                      MemoryLimit limit = MemoryLimit::Obey);
+    // Makes room for the text to grow to `total_length` bytes (the terminator not counted)
+    // while keeping the text it holds, for an append. Repeated appends grow the buffer by half
+    // of what it holds at least, so that building a text by appending costs amortised
+    // constant time per append. False (nothing changed, nothing reported) when the variable
+    // is not a plain heap or arena text, when the size passes #MaxMem, or when memory runs
+    // out: the caller then takes the general path, which reports.
+    [[nodiscard]] bool TryGrowForAppend(size_t total_length);
     // After a direct write: the cached numbers no longer match the text.
     [[nodiscard]] ResultCode Close(ContentsAre contents = ContentsAre::Text);
 
@@ -140,7 +150,11 @@ struct Variable {
     // buffer returns the length only (an upper bound for some built-in variables). An empty
     // ordinary variable gives the environment's value of its name unless #NoEnv is on; the
     // #Warn warnings about that and about unset variables come with the copy, not the query.
-    size_t GetText(char* buffer);
+    size_t GetText(char* buffer, UnsetWarning warning = UnsetWarning::Give);
+    // A read that takes the value without copying it (a number, a truth value, the text in
+    // place) gives the unset-variable warning through this: an empty ordinary variable that
+    // was never assigned warns when #Warn asks for it in its scope.
+    void WarnIfUnset();
     // The text of an ordinary variable, produced first if out of date. Not for the built-in
     // or clipboard kinds, whose value is not held in the buffer.
     const char* Contents();

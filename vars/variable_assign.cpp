@@ -183,6 +183,43 @@ ResultCode Variable::Assign(const char* text, size_t length, BufferSize size, Me
     return Ok;
 }
 
+bool Variable::TryGrowForAppend(size_t total_length) {
+    Variable& variable = *Target();
+    size_t needed = total_length + 1;
+    if (needed <= variable.capacity)
+        return true;
+    size_t limit_bytes = MemoryLimitBytes();
+    if (variable.kind != KindOrdinary || variable.memory_kind == MemoryNone || needed > limit_bytes ||
+        needed > UINT32_MAX || (variable.attributes & AttributeObject))
+        return false;
+    size_t new_size = GrowingHeapSize(needed);
+    size_t geometric = static_cast<size_t>(variable.capacity) + variable.capacity / 2;
+    if (new_size < geometric)
+        new_size = geometric;
+    if (new_size > limit_bytes)
+        new_size = limit_bytes;
+    if (new_size > UINT32_MAX)
+        new_size = UINT32_MAX;
+    char* buffer;
+    if (variable.memory_kind == MemoryHeap) {
+        buffer = static_cast<char*>(realloc(variable.contents, new_size));
+        if (!buffer)
+            return false;
+    } else {
+        // An arena buffer cannot grow: the text moves to the heap, and the arena keeps the old
+        // buffer as it keeps every abandoned one.
+        buffer = static_cast<char*>(malloc(new_size));
+        if (!buffer)
+            return false;
+        memcpy(buffer, variable.contents, variable.length + 1);
+        ReleaseVariableMemoryAtExit();
+    }
+    variable.contents = buffer;
+    variable.capacity = static_cast<uint32_t>(new_size);
+    variable.memory_kind = MemoryHeap;
+    return true;
+}
+
 void Variable::AssignEmpty(FreeBuffer free_mode, MarkNeverAssigned mark) {
     Variable& variable = *Target();
     if (variable.kind == KindBuiltIn)
@@ -250,17 +287,9 @@ ResultCode Variable::Close(ContentsAre contents) {
 namespace {
 
 // Produces the text of a number in the thread's formats.
-std::string FormatInteger(int64_t integer) {
-    char buffer[32];
-    char letter = g_number_format->integer_format;
-    if (letter == 'H' || letter == 'h') {
-        uint64_t magnitude = integer < 0 ? 0 - static_cast<uint64_t>(integer) : static_cast<uint64_t>(integer);
-        snprintf(buffer, sizeof buffer, letter == 'H' ? "%s0x%" PRIX64 : "%s0x%" PRIx64, integer < 0 ? "-" : "",
-                 magnitude);
-    } else {
-        snprintf(buffer, sizeof buffer, "%" PRId64, integer);
-    }
-    return buffer;
+std::string IntegerText(int64_t integer) {
+    char buffer[IntegerTextSize];
+    return std::string(buffer, FormatInteger(integer, buffer));
 }
 
 std::string FormatDouble(double number) {
@@ -291,7 +320,7 @@ ResultCode Variable::Assign(int64_t integer) {
     if (variable.kind == KindBuiltIn)
         return Ok;
     if (IsClipboardKind(variable)) {
-        std::string text = FormatInteger(integer);
+        std::string text = IntegerText(integer);
         return AssignClipboardText(text.data(), text.size());
     }
     ReleaseObject(variable);
@@ -319,7 +348,7 @@ ResultCode Variable::ProduceText() {
     bool is_integer = (variable.attributes & AttributeIntegerValid) != 0;
     int64_t integer = variable.value.integer;
     double number = variable.value.number;
-    std::string text = is_integer ? FormatInteger(integer) : FormatDouble(number);
+    std::string text = is_integer ? IntegerText(integer) : FormatDouble(number);
     // Assign clears the flags but leaves the value field alone, so the number is still there.
     ResultCode result = variable.Assign(text.data(), text.size());
     if (result != Ok)

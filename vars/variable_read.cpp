@@ -27,7 +27,7 @@ size_t CopyOut(char* buffer, const char* text, size_t length) {
 
 }  // namespace
 
-size_t Variable::GetText(char* buffer) {
+size_t Variable::GetText(char* buffer, UnsetWarning warning) {
     Variable& variable = *Target();
     switch (variable.kind) {
     case KindBuiltIn:
@@ -45,6 +45,9 @@ size_t Variable::GetText(char* buffer) {
     if ((variable.attributes & AttributeTextOutOfDate) && variable.ProduceText() != Ok)
         return CopyOut(buffer, "", 0);
     if (variable.length || g_load_settings.no_env || (variable.attributes & AttributeObject)) {
+        // Without the environment fallback an empty variable is still a read of an unset one.
+        if (buffer && warning == UnsetWarning::Give && !variable.length)
+            variable.WarnIfUnset();
         if (buffer) {
             // Binary data may hold zero bytes: copy by the length, never by the terminator.
             memcpy(buffer, variable.contents, variable.length);
@@ -65,9 +68,16 @@ size_t Variable::GetText(char* buffer) {
             WarnEnvironmentValueUsed(variable);
         return CopyOut(buffer, g_environment_value.data(), g_environment_value.size());
     }
-    if (buffer && (variable.attributes & AttributeNeverAssigned))
+    if (buffer && warning == UnsetWarning::Give && (variable.attributes & AttributeNeverAssigned))
         WarnUnsetVariable(variable);
     return CopyOut(buffer, "", 0);
+}
+
+void Variable::WarnIfUnset() {
+    Variable& variable = *Target();
+    if (variable.kind == KindOrdinary && variable.length == 0 &&
+        (variable.attributes & (AttributeNeverAssigned | AttributeObject | AttributeTextOutOfDate)) == AttributeNeverAssigned)
+        WarnUnsetVariable(variable);
 }
 
 const char* Variable::Contents() {

@@ -17,6 +17,7 @@
 #include "loader/script_model.h"
 #include "loader/script_reader.h"
 #include "platform/platform_posix.h"
+#include "qls_version.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_load_settings.max_variable_capacity = 1 << 20;
     g_script.file_name = "fuzz.qls";
     g_script.error_to_stdout = true;
-    Line* line = LoadDetached("; <COMPILER: v1.1.04.01>\nfuzz_result := " + expression + "\n");
+    Line* line = LoadDetached("; <COMPILER: v" QLS_VERSION_TEXT ">\nfuzz_result := " + expression + "\n");
     if (!line || line->action_type != ActionAssignExpression || ReadsRawMemory(*line))
         return 0;
     g_script.ready_to_execute = true;

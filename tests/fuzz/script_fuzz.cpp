@@ -30,6 +30,7 @@
 #include "platform/platform_posix.h"
 #include "vars/builtin_variables.h"
 #include "vars/variable.h"
+#include "qls_version.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ constexpr size_t MaxInputSize = 4096;
 constexpr uint64_t LineCap = 4000;
 
 bool ActionIsContained(ActionType action) {
-    if (action <= ActionIfLessOrEqual)  // assignments, expressions and the legacy IFs
+    if (ActionHas(action, CommandTrait::Shape))  // assignments, expressions and the operator IFs
         return true;
     switch (action) {
     case ActionIfInString: case ActionIfNotInString: case ActionTransform:
@@ -161,11 +162,7 @@ struct ModelSnapshot {
                 g_script.first_line = nullptr;
             g_script.last_line = last_line;
         }
-        if (last_label)
-            last_label->next_label = nullptr;
-        else
-            g_script.first_label = nullptr;
-        g_script.last_label = last_label;
+        g_script.ForgetLabelsAfter(last_label);
     }
 };
 
@@ -181,7 +178,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > MaxInputSize || memchr(data, 0, size))
         return 0;
-    std::string script = "; <COMPILER: v1.1.04.01>\n";
+    std::string script = "; <COMPILER: v" QLS_VERSION_TEXT ">\n";
     script.append(reinterpret_cast<const char*>(data), size);
     script += "\n";
 

@@ -136,9 +136,19 @@ old_window=$(probe handle Quillstone "$title")
 probe post Quillstone "$title" 0x111 65303 0
 wait "$copy"
 expect "tray menu Reload" "old copy's exit code" 0 $?
-probe wait Quillstone "$title" 20000
+# The new copy creates its window once the old one's is gone. When that took it more than
+# 2 s (a loaded machine, a new prefix), it asks "Keep waiting?", and the watcher answers only
+# while the old copy lives: a box left over is answered Yes here until the new window shows.
+new_window=""
+for _ in $(seq 1 150); do
+    new_window=$(probe handle Quillstone "$title")
+    [ -n "$new_window" ] && [ "$new_window" != "$old_window" ] && break
+    new_window=""
+    probe post "#32770" reloading.exe 0x111 6 0 >/dev/null 2>&1
+    sleep 0.2
+done
+[ -n "$new_window" ]
 expect "tray menu Reload" "a new copy runs" 0 $?
-new_window=$(probe handle Quillstone "$title")
 [ -n "$new_window" ] && [ "$new_window" != "$old_window" ]
 expect "tray menu Reload" "the window is the new copy's" 0 $?
 probe close Quillstone "$title"

@@ -14,7 +14,8 @@
 #   ;;; answers: TITLE | BUTTON [| TEXT]  a line of the dialog watcher's answers file (under
 #                            Wine; natively every dialog takes its default button)
 # An expectation may be limited to one way of running by a first word: ";;; native out: ..."
-# or ";;; wine dialog: ...". Standard output is compared without CRs and trailing line breaks,
+# or ";;; wine dialog: ...". An expectation may also follow the code it checks on the same
+# line, after blanks: `Show(7/2)  ;;; out: [3.500000]`; a failure then names that line. Standard output is compared without CRs and trailing line breaks,
 # with the folders before "NAME.exe (" removed from error lines (they name a temporary folder).
 set -u
 
@@ -43,10 +44,18 @@ expected_status=0
 expected_output=
 expected_dialogs=
 answers=
+expected_output_lines=()
+inline_expectation='[[:blank:]];;; (.*)$'
+line_number=0
 while IFS= read -r line; do
     line=${line%$'\r'}
-    [[ "$line" == ";;; "* ]] || continue
-    line=${line#";;; "}
+    line_number=$((line_number + 1))
+    if [[ "$line" != ";;; "* ]]; then
+        [[ "$line" =~ $inline_expectation ]] || continue
+        line=${BASH_REMATCH[1]}
+    else
+        line=${line#";;; "}
+    fi
     if [[ "$line" =~ ^(native|wine)\ (.*)$ ]]; then
         [ "${BASH_REMATCH[1]}" = "$mode" ] || continue
         line=${BASH_REMATCH[2]}
@@ -56,6 +65,7 @@ while IFS= read -r line; do
         "out:"*)
             text=${line#"out:"}
             expected_output+="${text# }"$'\n'
+            expected_output_lines+=("$line_number")
             ;;
         "dialog: "*) expected_dialogs+="DIALOG ${line#"dialog: "}"$'\n' ;;
         "switches: "*) read -ra switches <<<"${line#"switches: "}" ;;
@@ -105,6 +115,18 @@ while [[ "$expected_output" == *$'\n' ]]; do expected_output=${expected_output%$
 expected_dialogs=${expected_dialogs%$'\n'}
 check "exit code" "$expected_status" "$status"
 check "standard output" "$expected_output" "$actual_output"
+# Name each row that differs by the script line that expects it.
+if [ "$expected_output" != "$actual_output" ]; then
+    mapfile -t expected_rows <<<"$expected_output"
+    mapfile -t actual_rows <<<"$actual_output"
+    rows=${#expected_rows[@]}
+    [ ${#actual_rows[@]} -gt "$rows" ] && rows=${#actual_rows[@]}
+    for ((row = 0; row < rows; row++)); do
+        [ "${expected_rows[row]-<none>}" = "${actual_rows[row]-<none>}" ] && continue
+        printf '  output row %d (script line %s): expected [%s], came [%s]\n' $((row + 1)) \
+            "${expected_output_lines[row]:-?}" "${expected_rows[row]-<none>}" "${actual_rows[row]-<none>}"
+    done
+fi
 check "dialogs" "$expected_dialogs" "$actual_dialogs"
 # The sanitizers report on standard error and may leave the exit code alone.
 if grep -qE 'AddressSanitizer|LeakSanitizer|runtime error:' stderr.txt; then

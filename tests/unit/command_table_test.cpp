@@ -37,14 +37,20 @@ TEST(FindCommand, TakesAWordOutOfALongerText) {
 }
 
 TEST(FindCommand, FindsEveryNamedCommandAtItsOwnId) {
-    for (int action = FirstNamedAction; action < CommandCount; ++action)
+    for (int action = ActionNone; action < CommandCount; ++action) {
+        if (ActionHas(action, CommandTrait::Shape))
+            continue;
         EXPECT_EQ(FindCommand(CommandName(static_cast<ActionType>(action))), action) << CommandName(action);
+    }
 }
 
 TEST(FindCommand, NeverProducesTheIdsMadeFromALinesShape) {
-    // "Else" and "Repeat" are words too, but only the line parser may produce ids 1 to 24.
-    for (int action = ActionNone; action < FirstNamedAction; ++action)
+    // "Else" and "Repeat" are words too, but only the line parser may produce these ids.
+    for (int action = ActionNone; action < CommandCount; ++action) {
+        if (!ActionHas(action, CommandTrait::Shape))
+            continue;
         EXPECT_EQ(FindCommand(CommandName(static_cast<ActionType>(action))), ActionNone) << action;
+    }
 }
 
 struct RowCase {

@@ -11,6 +11,7 @@
 #include "loader/script_model.h"
 #include "loader/script_reader.h"
 #include "platform/platform_posix.h"
+#include "qls_version.h"
 
 namespace {
 
@@ -327,7 +328,7 @@ TEST_F(DirectivesTest, NotDirectives) {
 // --- Dispatch by the line classifier ---
 
 TEST_F(DirectivesTest, ClassifierAppliesDirectivesWhereverTheyStand) {
-    std::string script = "; <COMPILER: v1.1.04.01>\n#NoEnv\n#SingleInstance Force\n#Persistent\n";
+    std::string script = "; <COMPILER: v" QLS_VERSION_TEXT ">\n#NoEnv\n#SingleInstance Force\n#Persistent\n";
     platform::SetScriptResource(script.data(), script.size());
     ASSERT_TRUE(ReadEmbeddedScript("test.qls"));
     EXPECT_TRUE(g_load_settings.no_env);
@@ -346,7 +347,7 @@ TEST_F(DirectivesTest, ClassifierRefusesWhatItDoesNotRecognise) {
     };
     for (const Case& c : cases) {
         ResetAll();
-        std::string script = "; <COMPILER: v1.1.04.01>\n" + c.body;
+        std::string script = "; <COMPILER: v" QLS_VERSION_TEXT ">\n" + c.body;
         platform::SetScriptResource(script.data(), script.size());
         testing::internal::CaptureStderr();
         EXPECT_FALSE(ReadEmbeddedScript("test.qls")) << c.body;

@@ -112,7 +112,7 @@ TEST_F(ErrorReportingTest, LineErrorListsTheLine) {
     line.line_number = 3;
     testing::internal::CaptureStderr();
     EXPECT_EQ(ReportError(&line, std::string(600, 'm').c_str(), Fail, nullptr), Fail);
-    std::string expected = "Error: " + std::string(500, 'm') + "\n\n\tLine#\n--->\t003: ExitApp\n\nThe program will exit.";
+    std::string expected = "Error:  " + std::string(500, 'm') + "\n\n\tLine#\n--->\t003: ExitApp\n\nThe program will exit.";
     EXPECT_EQ(testing::internal::GetCapturedStderr(), DialogOf("test.exe", expected));
 }
 

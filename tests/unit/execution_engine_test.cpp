@@ -52,7 +52,7 @@ TEST(CommandDispatch, ACommandWithoutImplementationIsARunTimeError) {
     SetCommandRoutine(ActionEnvUpdate, saved);
 
     EXPECT_EQ(result, Fail);
-    EXPECT_NE(dialogs.find("| Error: This command is not available.  The current thread will exit.\\n\\n"
+    EXPECT_NE(dialogs.find("| Error:  This command is not available.  The current thread will exit.\\n\\n"
                            "Specifically: EnvUpdate\\n\\n\tLine#\\n--->\t007: EnvUpdate\\n"),
               std::string::npos)
         << dialogs;

@@ -25,6 +25,7 @@
 #include "platform/platform_posix.h"
 #include "vars/number_format.h"
 #include "vars/variable.h"
+#include "qls_version.h"
 
 class ExpressionFixture : public ::testing::Test {
 protected:
@@ -64,7 +65,7 @@ protected:
         g_script.file_count = 0;
         g_script.current_line = nullptr;
         Line* before = g_script.last_line;
-        script_ = "; <COMPILER: v1.1.04.01>\n" + text + "\n";
+        script_ = "; <COMPILER: v" QLS_VERSION_TEXT ">\n" + text + "\n";
         platform::SetScriptResource(script_.data(), script_.size());
         ResetLineParser();
         testing::internal::CaptureStdout();

@@ -19,6 +19,7 @@
 #include "platform/platform_posix.h"
 #include "vars/number_format.h"
 #include "vars/variable.h"
+#include "qls_version.h"
 
 namespace parser_test {
 
@@ -29,7 +30,7 @@ inline const char* ActionLabel(ActionType action) {
         "Divide",     "Repeat",     "Else",        "IfIn",       "IfNotIn",    "IfContains", "IfNotContains",
         "IfIs",       "IfIsNot",    "IfBetween",   "IfNotBetween", "IfExpr",   "IfEqual",   "IfNotEqual",
         "IfGreater",  "IfGreaterOrEqual", "IfLess", "IfLessOrEqual"};
-    return action <= ActionIfLessOrEqual ? Shapes[action] : CommandName(action);
+    return ActionHas(action, CommandTrait::Shape) ? Shapes[action] : CommandName(action);
 }
 
 // A variable's name in lower case, since a variable keeps the spelling it was first written
@@ -137,7 +138,8 @@ protected:
     static void ResetProgram() {
         g_script.first_line = g_script.last_line = g_script.current_line = nullptr;
         g_script.first_static_line = g_script.last_static_line = nullptr;
-        g_script.first_label = g_script.last_label = g_script.placeholder_label = nullptr;
+        g_script.ForgetLabelsAfter(nullptr);
+        g_script.placeholder_label = nullptr;
         g_script.on_clipboard_change_label = nullptr;
         for (int i = 0; i < g_script.function_count; ++i) {
             Func* function = g_script.functions[i];
@@ -163,7 +165,7 @@ protected:
     // whether it loaded; what it reported on standard output and the dialogs it showed (on
     // standard error) are kept in reported_ and dialogs_.
     bool Load(const std::string& body) {
-        resource_ = "; <COMPILER: v1.1.04.01>\n" + body;
+        resource_ = "; <COMPILER: v" QLS_VERSION_TEXT ">\n" + body;
         g_script.file_count = 0;
         platform::SetScriptResource(resource_.data(), resource_.size());
         testing::internal::CaptureStdout();

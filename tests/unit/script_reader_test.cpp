@@ -10,10 +10,11 @@
 #include "loader/script_model.h"
 #include "loader/script_reader.h"
 #include "platform/platform_posix.h"
+#include "qls_version.h"
 
 namespace {
 
-constexpr const char* CompilerLine = "; <COMPILER: v1.1.04.01>\n";
+constexpr const char* CompilerLine = "; <COMPILER: v" QLS_VERSION_TEXT ">\n";
 
 struct LogicalLine {
     uint32_t number;

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <unordered_set>
 
+#include "loader/ascii_text.h"
+
 namespace packer {
 
 namespace {
-
-bool IsBlank(char character) { return character == ' ' || character == '\t'; }
 
 std::string TrimBlanks(const std::string& text) {
     size_t begin = 0;

@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "tools/packer/include_merge.h"
+#include "qls_version.h"
 
 namespace {
 
 constexpr const wchar_t* ScriptResourceName = L">QUILLSTONE SCRIPT<";
 // The resource's first line: the run-time counts it as line 0, so the author's first line is 1.
-constexpr const char* CompilerLine = "; <COMPILER: v1.1.04.01>\n";
+constexpr const char* CompilerLine = "; <COMPILER: v" QLS_VERSION_TEXT ">\n";
 constexpr const char* UsageLine = "usage: qlspack RUNTIME SCRIPT OUTPUT | qlspack --print-resource EXE";
 
 enum ExitCode { ExitSuccess = 0, ExitFailure = 1, ExitUsage = 2 };

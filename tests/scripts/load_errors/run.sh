@@ -15,7 +15,7 @@ rows=(
     "duplicate_label.qls^Error at line 3.\n\nLine Text: lbl\nError: Duplicate label.$closing^duplicate_label.exe (3) : ==> Duplicate label.;;     Specifically: lbl"
     "unrecognized_line.qls^Error at line 2.\n\nLine Text: foo bar\nError: This line does not contain a recognized action.$closing^unrecognized_line.exe (2) : ==> This line does not contain a recognized action.;;     Specifically: foo bar"
     "too_few_parameters.qls^Error at line 1.\n\nLine Text: StringLeft, x\nError: \"StringLeft\" requires at least 3 parameters.$closing^too_few_parameters.exe (1) : ==> \"StringLeft\" requires at least 3 parameters.;;     Specifically: StringLeft, x"
-    "label_before_function.qls^Error: A label must not point to a function.\n\n	Line#\n--->	002: {$closing^label_before_function.exe (2) : ==> A label must not point to a function."
+    "label_before_function.qls^Error:  A label must not point to a function.\n\n	Line#\n--->	002: {$closing^label_before_function.exe (2) : ==> A label must not point to a function."
     "unknown_base_class.qls^Error at line 1.\n\nLine Text: Counter extends Missing\nError: Unknown class.$closing^unknown_base_class.exe (1) : ==> Unknown class.;;     Specifically: Counter extends Missing"
 )
 

@@ -1,0 +1,44 @@
+#!/bin/bash
+# The load benchmark: scripts of each shape (bench/load/generate.py) at growing sizes, whose
+# first line is ExitApp, so that each run measures loading. Prints lines per second natively
+# and under Wine (the time of an empty script through the same path subtracted), best of 3;
+# equal figures across a shape's sizes mean loading grows linearly.
+#   bench/load.sh
+set -u
+bench_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source_dir=$(dirname "$bench_dir")
+native=${QLS_BENCH_NATIVE:-$source_dir/build/bench/bin/qlsnative}
+qlsrun=$source_dir/tools/qlsrun
+[ -x "$native" ] || { echo "bench: no $native (make bench builds it)" >&2; exit 2; }
+work=$(mktemp -d /tmp/qls-load.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+# best_seconds COMMAND...: the best wall time of 3 runs.
+best_seconds() {
+    local best="" start end elapsed
+    for _ in 1 2 3; do
+        start=$(date +%s.%N)
+        "$@" >/dev/null 2>&1 </dev/null
+        end=$(date +%s.%N)
+        elapsed=$(echo "$end - $start" | bc -l)
+        if [ -z "$best" ] || [ "$(echo "$elapsed < $best" | bc -l)" = 1 ]; then best=$elapsed; fi
+    done
+    echo "$best"
+}
+per_second() { printf '%.0f' "$(echo "$1 / ($2 > 0.001 ? $2 : 0.001)" | bc -l)"; }
+
+printf 'ExitApp\n' >"$work/empty.qls"
+native_empty=$(best_seconds "$native" "$work/empty.qls")
+wine_empty=$(best_seconds "$qlsrun" --timeout 300 "$work/empty.qls")
+printf '%-10s %8s %14s %14s\n' shape lines native_lines/s wine_lines/s
+for shape in functions commands labels mixed; do
+    for size in 25000 50000 100000 200000; do
+        script="$work/$shape.qls"
+        python3 "$bench_dir/load/generate.py" "$shape" "$size" "$script"
+        lines=$(wc -l <"$script")
+        native_time=$(echo "$(best_seconds "$native" "$script") - $native_empty" | bc -l)
+        wine_time=$(echo "$(best_seconds "$qlsrun" --timeout 300 "$script") - $wine_empty" | bc -l)
+        printf '%-10s %8d %14s %14s\n' "$shape" "$lines" "$(per_second "$lines" "$native_time")" \
+            "$(per_second "$lines" "$wine_time")"
+    done
+done
