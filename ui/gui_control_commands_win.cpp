@@ -69,25 +69,6 @@ std::string DateText(const SYSTEMTIME& time, bool with_time) {
     return text;
 }
 
-bool ParseDate(const char* text, SYSTEMTIME* time) {
-    size_t length = strlen(text);
-    if (length < 4)
-        return false;
-    *time = SYSTEMTIME{};
-    auto part = [&](size_t offset, size_t count, WORD fallback) -> WORD {
-        if (offset + count > length)
-            return fallback;
-        return static_cast<WORD>(atoi(std::string(text + offset, count).c_str()));
-    };
-    time->wYear = part(0, 4, 0);
-    time->wMonth = part(4, 2, 1);
-    time->wDay = part(6, 2, 1);
-    time->wHour = part(8, 2, 0);
-    time->wMinute = part(10, 2, 0);
-    time->wSecond = part(12, 2, 0);
-    return true;
-}
-
 std::string HotkeyText(HWND hwnd) {
     LRESULT value = SendMessageA(hwnd, HKM_GETHOTKEY, 0, 0);
     UINT vk = LOBYTE(LOWORD(value));
@@ -349,30 +330,20 @@ bool SetContents(GuiWindow& window, int index, const char* value) {
         if (!*value)
             return SendMessageA(control.hwnd, DTM_SETSYSTEMTIME, GDT_NONE, 0) != 0;
         SYSTEMTIME time;
-        return ParseDate(value, &time) && SendMessageA(control.hwnd, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time));
+        return ParseGuiDate(value, &time) && SendMessageA(control.hwnd, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time));
     }
     case GuiControlType::MonthCal: {
         SYSTEMTIME range[2];
-        if (!ParseDate(value, &range[0]))
+        if (!ParseGuiDate(value, &range[0]))
             return false;
         if (const char* dash = strchr(value, '-')) {
-            if (!ParseDate(dash + 1, &range[1]))
+            if (!ParseGuiDate(dash + 1, &range[1]))
                 range[1] = range[0];
             return SendMessageA(control.hwnd, MCM_SETSELRANGE, 0, reinterpret_cast<LPARAM>(range)) != 0;
         }
         return SendMessageA(control.hwnd, MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&range[0])) != 0;
     }
-    case GuiControlType::Hotkey: {
-        BYTE modifiers = 0;
-        const char* p = value;
-        for (; *p == '^' || *p == '!' || *p == '+'; ++p)
-            modifiers |= *p == '^' ? HOTKEYF_CONTROL : *p == '!' ? HOTKEYF_ALT : HOTKEYF_SHIFT;
-        UINT vk = 0;
-        if (strlen(p) == 1)
-            vk = LOBYTE(VkKeyScanA(*p));
-        SendMessageA(control.hwnd, HKM_SETHOTKEY, MAKEWORD(vk, modifiers), 0);
-        return true;
-    }
+    case GuiControlType::Hotkey: SetHotkeyText(control.hwnd, value); return true;
     case GuiControlType::UpDown:
     case GuiControlType::Slider:
     case GuiControlType::Progress: {
@@ -428,6 +399,12 @@ bool MoveControl(GuiWindow& window, GuiControlRec& control, const char* spec, bo
         *field = static_cast<int>(strtol(p + 1, nullptr, 10));
     }
     bool moved = MoveWindow(control.hwnd, x, y, width, height, draw) != 0;
+    if (control.type == GuiControlType::Slider) {
+        // Giving a slider its buddies again puts them beside it where it now is.
+        for (WPARAM side : {TRUE, FALSE})
+            if (LRESULT buddy = SendMessageA(control.hwnd, TBM_GETBUDDY, side, 0))
+                SendMessageA(control.hwnd, TBM_SETBUDDY, side, buddy);
+    }
     if (draw)
         InvalidateRect(window.hwnd, nullptr, TRUE);
     return moved;
@@ -546,13 +523,9 @@ ResultCode RunGuiControlGet(Line&) {
     if (!window || !window->hwnd || !output)
         return fail();
     const char* control_id = g_arg_text[2];
-    int index = *control_id ? FindGuiControl(window, control_id) : -1;
-    if (!*control_id) {
-        Variable* bound = output->Target();
-        for (size_t i = 0; i < window->controls.size(); ++i)
-            if (window->controls[i].output_var == bound)
-                index = static_cast<int>(i);
-    }
+    // Without an ID: the control whose variable has the output variable's name (a function's
+    // local of that name still names the global control variable).
+    int index = FindGuiControl(window, *control_id ? control_id : output->name);
     if (AsciiEqualIgnoringCase(sub_command, "Focus") || AsciiEqualIgnoringCase(sub_command, "FocusV")) {
         HWND focus = GetFocus();
         int focused = -1;
@@ -665,19 +638,31 @@ int FindGuiControl(GuiWindow* window, const char* control_id) {
         if (local && (local->IsStatic() || local->IsGlobal()) && (index = bound_to(local)) >= 0)
             return index;
     }
-    // ClassNN, then text.
-    for (int i = 0; i < count; ++i) {
-        char class_name[64] = "";
-        GetClassNameA(window->controls[static_cast<size_t>(i)].hwnd, class_name, sizeof class_name);
-        int sequence = 0;
-        for (int j = 0; j <= i; ++j) {
-            char other[64] = "";
-            GetClassNameA(window->controls[static_cast<size_t>(j)].hwnd, other, sizeof other);
-            if (!lstrcmpiA(other, class_name))
-                ++sequence;
+    // ClassNN: the class name and the control's sequence number among those of its class.
+    size_t id_length = strlen(control_id), digit_start = id_length;
+    while (digit_start > 0 && control_id[digit_start - 1] >= '0' && control_id[digit_start - 1] <= '9')
+        --digit_start;
+    if (digit_start < id_length) {
+        // Class names may end in digits themselves (SysTabControl32): every class that the ID
+        // begins with, followed by digits only, is counted on its own.
+        std::vector<std::pair<size_t, long>> counts;  // class name length, controls seen
+        for (int i = 0; i < count; ++i) {
+            char class_name[64] = "";
+            size_t length = static_cast<size_t>(
+                GetClassNameA(window->controls[static_cast<size_t>(i)].hwnd, class_name, sizeof class_name));
+            if (length == 0 || length < digit_start || length >= id_length || _strnicmp(class_name, control_id, length))
+                continue;
+            long* seen = nullptr;
+            for (auto& entry : counts)
+                if (entry.first == length)
+                    seen = &entry.second;
+            if (!seen) {
+                counts.emplace_back(length, 0);
+                seen = &counts.back().second;
+            }
+            if (++*seen == strtol(control_id + length, nullptr, 10))
+                return i;
         }
-        if (!lstrcmpiA((std::string(class_name) + std::to_string(sequence)).c_str(), control_id))
-            return i;
     }
     for (int i = 0; i < count; ++i)
         if (StartsWithWord(WindowText(window->controls[static_cast<size_t>(i)].hwnd).c_str(), control_id))
@@ -686,6 +671,46 @@ int FindGuiControl(GuiWindow* window, const char* control_id) {
 }
 
 // --- Contents ---
+
+bool ParseGuiDate(const char* text, SYSTEMTIME* time) {
+    size_t length = strlen(text);
+    if (length < 4)
+        return false;
+    *time = SYSTEMTIME{};
+    auto part = [&](size_t offset, size_t count, WORD fallback) -> WORD {
+        if (offset + count > length)
+            return fallback;
+        return static_cast<WORD>(atoi(std::string(text + offset, count).c_str()));
+    };
+    time->wYear = part(0, 4, 0);
+    time->wMonth = part(4, 2, 1);
+    time->wDay = part(6, 2, 1);
+    time->wHour = part(8, 2, 0);
+    time->wMinute = part(10, 2, 0);
+    time->wSecond = part(12, 2, 0);
+    return true;
+}
+
+
+void SetHotkeyText(HWND hwnd, const char* text) {
+    BYTE modifiers = 0;
+    const char* p = text;
+    for (; *p == '^' || *p == '!' || *p == '+'; ++p)
+        modifiers |= *p == '^' ? HOTKEYF_CONTROL : *p == '!' ? HOTKEYF_ALT : HOTKEYF_SHIFT;
+    UINT vk = 0;
+    if (strlen(p) == 1) {
+        vk = LOBYTE(VkKeyScanA(*p));
+    } else if (*p) {
+        // A key name: the system's names of the keys, as GetKeyNameText gives them.
+        for (UINT candidate = 1; candidate < 256 && !vk; ++candidate) {
+            char name[64] = "";
+            LONG key = static_cast<LONG>(MapVirtualKeyA(candidate, MAPVK_VK_TO_VSC) << 16);
+            if (key && GetKeyNameTextA(key, name, sizeof name) > 0 && !lstrcmpiA(name, p))
+                vk = candidate;
+        }
+    }
+    SendMessageA(hwnd, HKM_SETHOTKEY, MAKEWORD(vk, modifiers), 0);
+}
 
 std::string ControlWindowText(const GuiControlRec& control) {
     std::string text = WindowText(control.hwnd);
@@ -849,6 +874,32 @@ bool ApplyOptionsToExistingControl(GuiWindow& window, int index, const char* tex
         return false;
     if (options.color_changed) {
         control.text_color = options.color;
+        switch (control.type) {
+        case GuiControlType::ListView: SendMessageA(control.hwnd, LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(options.color)); break;
+        case GuiControlType::TreeView: SendMessageA(control.hwnd, TVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(options.color)); break;
+        case GuiControlType::Progress:
+            StripVisualTheme(control.hwnd);
+            SendMessageA(control.hwnd, PBM_SETBARCOLOR, 0, static_cast<LPARAM>(options.color));
+            break;
+        default: break;
+        }
+        InvalidateRect(control.hwnd, nullptr, TRUE);
+    }
+    if (options.background_given) {
+        COLORREF color = options.background_color;
+        switch (control.type) {
+        case GuiControlType::ListView:
+            SendMessageA(control.hwnd, LVM_SETBKCOLOR, 0, static_cast<LPARAM>(color == CLR_DEFAULT ? GetSysColor(COLOR_WINDOW) : color));
+            SendMessageA(control.hwnd, LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(color == CLR_DEFAULT ? GetSysColor(COLOR_WINDOW) : color));
+            break;
+        case GuiControlType::TreeView: SendMessageA(control.hwnd, TVM_SETBKCOLOR, 0, static_cast<LPARAM>(color == CLR_DEFAULT ? static_cast<COLORREF>(-1) : color)); break;
+        case GuiControlType::Progress:
+            StripVisualTheme(control.hwnd);
+            SendMessageA(control.hwnd, PBM_SETBKCOLOR, 0, static_cast<LPARAM>(color));
+            break;
+        case GuiControlType::StatusBar: SendMessageA(control.hwnd, SB_SETBKCOLOR, 0, static_cast<LPARAM>(color)); break;
+        default: break;
+        }
         InvalidateRect(control.hwnd, nullptr, TRUE);
     }
     control.attributes = static_cast<uint8_t>((control.attributes | options.attributes_set) & ~options.attributes_clear);

@@ -382,7 +382,7 @@ struct Parser {
             if (is("NoSortHdr")) return Style(adding, LVS_NOSORTHEADER), true;
             if (is("NoSort")) return options.no_sort = adding, true;
             if (is("Grid")) return ListViewStyle(adding, LVS_EX_GRIDLINES), true;
-            if (prefix("Count")) return true;
+            if (prefix("Count")) return options.count_hint = LeadingInteger(rest), true;
             if (is("ReadOnly")) return Style(!adding, LVS_EDITLABELS), true;
             if (is("Multi")) return Style(!adding, LVS_SINGLESEL), true;
             if (is("WantF2")) return Attribute(!adding, AttributeTypeSpecific), true;

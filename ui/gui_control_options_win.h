@@ -47,6 +47,7 @@ struct GuiControlOptions {
     bool start_new_section = false;
     bool use_theme = true;
     bool no_sort = false;
+    int count_hint = 0;  // ListView: rows expected
     // The control record's own changes.
     uint8_t attributes_set = 0, attributes_clear = 0;
     Variable* variable = nullptr;

@@ -41,7 +41,7 @@ const ControlTypeRow ControlTypes[] = {
     {"DDL", GuiControlType::DropDownList, "Combobox", WS_TABSTOP | WS_VSCROLL, 0},
     {"ComboBox", GuiControlType::ComboBox, "Combobox", WS_TABSTOP | WS_VSCROLL | CBS_AUTOHSCROLL | CBS_DROPDOWN, 0},
     {"ListBox", GuiControlType::ListBox, "Listbox", WS_TABSTOP | WS_VSCROLL | LBS_USETABSTOPS, WS_EX_CLIENTEDGE},
-    {"ListView", GuiControlType::ListView, WC_LISTVIEWA, WS_TABSTOP | LVS_SHOWSELALWAYS, WS_EX_CLIENTEDGE},
+    {"ListView", GuiControlType::ListView, WC_LISTVIEWA, WS_TABSTOP | LVS_SHOWSELALWAYS | LVS_REPORT, WS_EX_CLIENTEDGE},
     {"TreeView", GuiControlType::TreeView, WC_TREEVIEWA,
      WS_TABSTOP | TVS_SHOWSELALWAYS | TVS_LINESATROOT | TVS_HASLINES | TVS_HASBUTTONS, WS_EX_CLIENTEDGE},
     {"Edit", GuiControlType::Edit, "edit", WS_TABSTOP, WS_EX_CLIENTEDGE},
@@ -123,7 +123,95 @@ void SelectListItem(GuiControlRec& control, int index) {
     }
 }
 
+// A report view's height for `rows` rows: the system's approximation for one row fewer (it
+// counts one more), plus the border. Some versions of the list view answer with their current
+// size whatever the count; the rows are then measured from an item of their own.
+int ListViewHeightForRows(HWND list, double rows) {
+    auto approximate = [list](int count) {
+        return HIWORD(static_cast<DWORD>(SendMessageA(list, LVM_APPROXIMATEVIEWRECT, static_cast<WPARAM>(count), MAKELPARAM(-1, -1))));
+    };
+    int count = static_cast<int>(rows) - 1;
+    if (approximate(count) != approximate(count + 4))
+        return approximate(count) + 4;
+    LVITEMA item = {};
+    item.mask = LVIF_TEXT;
+    item.pszText = const_cast<char*>("H");
+    int index = static_cast<int>(SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+    RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+    SendMessageA(list, LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&bounds));
+    SendMessageA(list, LVM_DELETEITEM, static_cast<WPARAM>(index), 0);
+    int item_height = bounds.bottom - bounds.top;
+    int header_height = 0;
+    if (HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0)); header && !(GetWindowLongPtrA(list, GWL_STYLE) & LVS_NOCOLUMNHEADER)) {
+        RECT rect;
+        GetWindowRect(header, &rect);
+        header_height = rect.bottom - rect.top;
+    }
+    return header_height + static_cast<int>(rows * item_height) + 4;
+}
+
+// A range of two dates joined by "-", either side possibly empty (DTM_SETRANGE, MCM_SETRANGE).
+void SetDateRange(HWND hwnd, UINT message, const std::string& text) {
+    if (text.empty())
+        return;
+    size_t dash = text.find('-');
+    SYSTEMTIME range[2] = {};
+    WPARAM flags = 0;
+    if (ParseGuiDate(text.substr(0, dash).c_str(), &range[0]))
+        flags |= GDTR_MIN;
+    if (dash != std::string::npos && ParseGuiDate(text.substr(dash + 1).c_str(), &range[1]))
+        flags |= GDTR_MAX;
+    if (flags)
+        SendMessageA(hwnd, message, flags, reinterpret_cast<LPARAM>(range));
+}
+
+// A Tab control erases its background with the window's colour (unless -Background).
+LRESULT CALLBACK TabProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR data) {
+    if (message == WM_ERASEBKGND) {
+        auto* window = reinterpret_cast<GuiWindow*>(data);
+        if (window && FindGuiWindow(window->hwnd) == window && window->background_brush) {
+            RECT rect;
+            GetClientRect(hwnd, &rect);
+            FillRect(reinterpret_cast<HDC>(wparam), &rect, window->background_brush);
+            return 1;
+        }
+    } else if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(hwnd, TabProc, 0);
+    }
+    return DefSubclassProc(hwnd, message, wparam, lparam);
+}
+
+// The height of a ListView showing `rows` rows in its view.
+int ListViewViewHeight(HWND list, double rows, int text_height) {
+    DWORD view = static_cast<DWORD>(SendMessageA(list, LVM_GETVIEW, 0, 0));
+    int vertical_spacing = HIWORD(static_cast<DWORD>(SendMessageA(list, LVM_GETITEMSPACING, FALSE, 0)));
+    switch (view) {
+    case LV_VIEW_TILE: return static_cast<int>((vertical_spacing - 3) * rows) + 7;
+    case LV_VIEW_LIST:
+    case LV_VIEW_SMALLICON: {
+        int item_height = GetSystemMetrics(SM_CYSMICON);
+        if (text_height > item_height)
+            item_height = text_height;
+        return static_cast<int>(item_height * rows + rows - 1) + 11;
+    }
+    case LV_VIEW_ICON:
+        return static_cast<int>(GetSystemMetrics(SM_CYICON) * rows + vertical_spacing * (rows - 1)) + text_height + 16;
+    default: return ListViewHeightForRows(list, rows);
+    }
+}
+
 }  // namespace
+
+void StripVisualTheme(HWND hwnd) {
+    using SetTheme = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
+    static SetTheme set_theme = [] {
+        HMODULE library = LoadLibraryA("uxtheme");
+        return library ? reinterpret_cast<SetTheme>(reinterpret_cast<void*>(GetProcAddress(library, "SetWindowTheme")))
+                       : nullptr;
+    }();
+    if (set_theme)
+        set_theme(hwnd, L" ", L" ");  // a class list naming no class: no theme (an empty one means the default)
+}
 
 void AddListItems(GuiWindow& window, GuiControlRec& control, const char* text) {
     char delimiter = window.delimiter;
@@ -615,6 +703,20 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
 
     // 15. Creation.
     size_t index = window.controls.size();
+    if (type == GuiControlType::DateTime && options.choose_none)
+        style |= DTS_SHOWNONE;
+    if (type == GuiControlType::MonthCal && strchr(text, '-'))
+        style |= MCS_MULTISELECT;
+    // An UpDown beside a status bar, or in a tab that holds a ListView, is attached by hand:
+    // the system's own choice of buddy would be the wrong window.
+    bool explicit_buddy = false;
+    if (type == GuiControlType::UpDown && (style & UDS_AUTOBUDDY)) {
+        int tab = control.tab_control_index == NoTabControl ? -1 : TabControlIndex(window, control.tab_control_index);
+        if (window.status_bar || (tab >= 0 && (window.controls[static_cast<size_t>(tab)].attributes & AttributeTypeSpecific))) {
+            style &= ~UDS_AUTOBUDDY;
+            explicit_buddy = true;
+        }
+    }
     HMENU id = reinterpret_cast<HMENU>(static_cast<uintptr_t>(index + ControlIdOffset));
     std::string caption;
     switch (type) {
@@ -628,6 +730,9 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
     default: break;
     }
     int create_width = width == PosUnset ? 0 : width, create_height = height == PosUnset ? 0 : height;
+    // The list controls measure their rows against a real size.
+    if ((type == GuiControlType::ListView || type == GuiControlType::TreeView) && height == PosUnset)
+        create_height = 200;
     HWND hwnd;
     if (type == GuiControlType::StatusBar) {
         hwnd = CreateWindowExA(ex_style, STATUSCLASSNAMEA, text, style, 0, 0, 0, 0, window.hwnd, id, g_instance, nullptr);
@@ -731,14 +836,10 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
             SendMessageA(hwnd, LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(options.background_color));
             SendMessageA(hwnd, LVM_SETBKCOLOR, 0, static_cast<LPARAM>(options.background_color));
         }
-        if (options.height == PosUnset && options.rows <= 0) {
-            // Five rows of a report view.
-            DWORD rect = static_cast<DWORD>(SendMessageA(hwnd, LVM_APPROXIMATEVIEWRECT, 4, MAKELPARAM(-1, -1)));
-            height = HIWORD(rect) + 4;
-        } else if (options.height == PosUnset) {
-            DWORD rect = static_cast<DWORD>(SendMessageA(hwnd, LVM_APPROXIMATEVIEWRECT, static_cast<WPARAM>(options.rows - 1), MAKELPARAM(-1, -1)));
-            height = HIWORD(rect) + 4;
-        }
+        if (options.height == PosUnset)
+            height = ListViewViewHeight(hwnd, options.rows > 0 ? options.rows : 5, metrics.text_height);
+        if (options.count_hint > 0)
+            SendMessageA(hwnd, LVM_SETITEMCOUNT, static_cast<WPARAM>(options.count_hint), 0);
         SetWindowPos(hwnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         break;
     }
@@ -772,21 +873,35 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
             SetWindowLongPtrA(hwnd, GWL_STYLE, (GetWindowLongPtrA(hwnd, GWL_STYLE) & ~0xC) | DTS_TIMEFORMAT);
         else if (*text)
             SendMessageA(hwnd, DTM_SETFORMATA, 0, reinterpret_cast<LPARAM>(text));
-        if (options.choose_date.size() >= 8) {
-            SYSTEMTIME time = {};
-            const std::string& d = options.choose_date;
-            time.wYear = static_cast<WORD>(atoi(d.substr(0, 4).c_str()));
-            time.wMonth = static_cast<WORD>(atoi(d.substr(4, 2).c_str()));
-            time.wDay = static_cast<WORD>(atoi(d.substr(6, 2).c_str()));
-            if (d.size() >= 14) {
-                time.wHour = static_cast<WORD>(atoi(d.substr(8, 2).c_str()));
-                time.wMinute = static_cast<WORD>(atoi(d.substr(10, 2).c_str()));
-                time.wSecond = static_cast<WORD>(atoi(d.substr(12, 2).c_str()));
-            }
-            SendMessageA(hwnd, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time));
+        SetDateRange(hwnd, DTM_SETRANGE, options.range_dates);
+        if (options.choose_none) {
+            SendMessageA(hwnd, DTM_SETSYSTEMTIME, GDT_NONE, 0);
+        } else if (!options.choose_date.empty()) {
+            SYSTEMTIME time;
+            if (ParseGuiDate(options.choose_date.c_str(), &time))
+                SendMessageA(hwnd, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time));
         }
+        if (control.text_color != CLR_DEFAULT)
+            SendMessageA(hwnd, DTM_SETMCCOLOR, MCSC_TEXT, static_cast<LPARAM>(control.text_color));
         break;
-    case GuiControlType::MonthCal:
+    case GuiControlType::MonthCal: {
+        if (style & MCS_MULTISELECT)
+            SendMessageA(hwnd, MCM_SETMAXSELCOUNT, 366, 0);
+        SetDateRange(hwnd, MCM_SETRANGE, options.range_dates);
+        const std::string& chosen = *text ? std::string(text) : options.choose_date;
+        SYSTEMTIME range[2];
+        if (!chosen.empty() && ParseGuiDate(chosen.c_str(), &range[0])) {
+            size_t dash = chosen.find('-');
+            if (dash != std::string::npos && (style & MCS_MULTISELECT)) {
+                if (!ParseGuiDate(chosen.c_str() + dash + 1, &range[1]))
+                    range[1] = range[0];
+                SendMessageA(hwnd, MCM_SETSELRANGE, 0, reinterpret_cast<LPARAM>(range));
+            } else {
+                SendMessageA(hwnd, MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&range[0]));
+            }
+        }
+        if (control.text_color != CLR_DEFAULT)
+            SendMessageA(hwnd, MCM_SETCOLOR, MCSC_TEXT, static_cast<LPARAM>(control.text_color));
         if (options.width == PosUnset || options.height == PosUnset) {
             RECT minimum{};
             SendMessageA(hwnd, MCM_GETMINREQRECT, 0, reinterpret_cast<LPARAM>(&minimum));
@@ -805,8 +920,37 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
             SetWindowPos(hwnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
         break;
+    }
+    case GuiControlType::Hotkey:
+        if (*text)
+            SetHotkeyText(hwnd, text);
+        if (options.limit > 0)
+            SendMessageA(hwnd, HKM_SETRULES, static_cast<WPARAM>(options.limit), MAKELPARAM(HOTKEYF_CONTROL | HOTKEYF_ALT, 0));
+        break;
     case GuiControlType::UpDown: {
+        bool attaches = (style & UDS_AUTOBUDDY) || explicit_buddy;
+        GuiControlRec* buddy = attaches && index > 0 ? &window.controls[index - 1] : nullptr;
+        if (explicit_buddy && buddy)
+            SendMessageA(hwnd, UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy->hwnd), 0);
         int low = options.range_given ? options.range_min : 0, high = options.range_given ? options.range_max : 100;
+        if (buddy && !options.range_given && buddy->type == GuiControlType::ListBox) {
+            low = (style & UDS_HORZ) ? 0 : 32767;
+            high = (style & UDS_HORZ) ? 32767 : 0;
+        }
+        if (buddy && window.last_width_computed) {
+            // The buddy was as wide as its text: it grows by the arrows' width, which sit beside it.
+            RECT updown_rect, buddy_rect;
+            GetWindowRect(hwnd, &updown_rect);
+            GetWindowRect(buddy->hwnd, &buddy_rect);
+            MapWindowPoints(nullptr, window.hwnd, reinterpret_cast<POINT*>(&updown_rect), 2);
+            MapWindowPoints(nullptr, window.hwnd, reinterpret_cast<POINT*>(&buddy_rect), 2);
+            int updown_width = updown_rect.right - updown_rect.left;
+            SetWindowPos(buddy->hwnd, nullptr, 0, 0, buddy_rect.right - buddy_rect.left + updown_width,
+                         buddy_rect.bottom - buddy_rect.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            if (style & UDS_ALIGNRIGHT)
+                SetWindowPos(hwnd, nullptr, updown_rect.left + updown_width, updown_rect.top, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
         SendMessageA(hwnd, UDM_SETRANGE32, static_cast<WPARAM>(low), high);
         if (low < -32767 || high > 32767)
             control.attributes |= AttributeTypeSpecific;
@@ -834,6 +978,13 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
         if (control.attributes & AttributeTypeSpecific)
             position = low + high - position;
         SendMessageA(hwnd, TBM_SETPOS, TRUE, position);
+        for (int side = 0; side < 2; ++side) {
+            const std::string& name = side == 0 ? options.buddy1 : options.buddy2;
+            int buddy = name.empty() ? -1 : FindGuiControl(&window, name.c_str());
+            if (buddy >= 0)
+                SendMessageA(hwnd, TBM_SETBUDDY, side == 0 ? TRUE : FALSE,
+                             reinterpret_cast<LPARAM>(window.controls[static_cast<size_t>(buddy)].hwnd));
+        }
         break;
     }
     case GuiControlType::Progress: {
@@ -842,6 +993,9 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
             SendMessageA(hwnd, PBM_SETRANGE, 0, MAKELPARAM(low, high));
         else
             SendMessageA(hwnd, PBM_SETRANGE32, static_cast<WPARAM>(low), high);
+        // The colours show only without the visual theme.
+        if (control.text_color != CLR_DEFAULT || options.background_color != CLR_DEFAULT || (style & PBS_SMOOTH))
+            StripVisualTheme(hwnd);
         if (control.text_color != CLR_DEFAULT)
             SendMessageA(hwnd, PBM_SETBARCOLOR, 0, static_cast<LPARAM>(control.text_color));
         if (options.background_color != CLR_DEFAULT)
@@ -850,6 +1004,8 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
         break;
     }
     case GuiControlType::Tab:
+        if (!(control.attributes & AttributeBackgroundDefault))
+            SetWindowSubclass(hwnd, TabProc, 0, reinterpret_cast<DWORD_PTR>(&window));
         window.current_tab_control = static_cast<uint8_t>(window.tab_control_count);
         window.current_tab_page = 0;
         ++window.tab_control_count;
@@ -863,6 +1019,11 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
     }
 
     // 17. After creation.
+    bool themed_colours = (type == GuiControlType::GroupBox || type == GuiControlType::Checkbox ||
+                           type == GuiControlType::Radio) && control.text_color != CLR_DEFAULT;
+    if (!options.use_theme || themed_colours ||
+        (type == GuiControlType::GroupBox && (control.attributes & AttributeBackgroundTrans)))
+        StripVisualTheme(hwnd);
     window.controls.push_back(control);
     GuiControlRec& added = window.controls.back();
     // The list functions work on the ListView or TreeView added last (until Gui, ListView or
@@ -907,15 +1068,33 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
         if (options.choice >= 1)
             SelectListItem(added, options.choice - 1);
     }
-    if (type == GuiControlType::Tab && options.rows > 0 && options.height == PosUnset) {
+    if (type == GuiControlType::Tab && options.height == PosUnset) {
+        // The rows measure the pages' display area; the tab's own height holds it and its tabs.
         RECT rect{0, 0, width, height};
         SendMessageA(hwnd, TCM_ADJUSTRECT, TRUE, reinterpret_cast<LPARAM>(&rect));
+        SetWindowPos(hwnd, nullptr, 0, 0, width, rect.bottom - rect.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (type == GuiControlType::ListBox && (style & WS_HSCROLL)) {
         RECT rect;
         GetWindowRect(hwnd, &rect);
         int extent = options.hscroll_pixels >= 0 ? options.hscroll_pixels : 3 * (rect.right - rect.left);
         SendMessageA(hwnd, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(extent), 0);
+    }
+    if (added.tab_control_index != NoTabControl) {
+        int tab = TabControlIndex(window, added.tab_control_index);
+        if (tab >= 0) {
+            GuiControlRec& tab_control = window.controls[static_cast<size_t>(tab)];
+            if (type == GuiControlType::ListView)
+                tab_control.attributes |= AttributeTypeSpecific;
+            // Such a tab stays below its controls, so that they draw over it.
+            if (tab_control.attributes & AttributeTypeSpecific)
+                SetWindowPos(tab_control.hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            bool on_current_page = added.tab_page_index == SendMessageA(tab_control.hwnd, TCM_GETCURSEL, 0, 0);
+            if (IsWindowVisible(tab_control.hwnd) && on_current_page)
+                InvalidateRect(hwnd, nullptr, TRUE);
+            else if (!window.first_showing_pending && !on_current_page)
+                ShowWindow(hwnd, SW_HIDE);  // its page shows it when chosen
+        }
     }
     if (window.status_bar && type != GuiControlType::StatusBar)
         SetWindowPos(window.status_bar, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -926,7 +1105,7 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
     RECT rect;
     GetWindowRect(hwnd, &rect);
     MapWindowPoints(nullptr, window.hwnd, reinterpret_cast<POINT*>(&rect), 2);
-    if (type == GuiControlType::UpDown && (style & UDS_AUTOBUDDY) && index > 0) {
+    if (type == GuiControlType::UpDown && ((style & UDS_AUTOBUDDY) || explicit_buddy) && index > 0) {
         RECT buddy;
         GetWindowRect(window.controls[index - 1].hwnd, &buddy);
         MapWindowPoints(nullptr, window.hwnd, reinterpret_cast<POINT*>(&buddy), 2);

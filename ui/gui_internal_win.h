@@ -106,6 +106,10 @@ void AddListItems(GuiWindow& window, GuiControlRec& control, const char* text);
 
 // The window text of a control (for an Edit with "\r\n" turned into "\n").
 std::string ControlWindowText(const GuiControlRec& control);
+// A date YYYYMMDD[HH24MISS] (missing parts: the first month, day and midnight).
+bool ParseGuiDate(const char* text, SYSTEMTIME* time);
+// Sets a Hotkey control from the modifier-symbol form ("^!k").
+void SetHotkeyText(HWND hwnd, const char* text);
 // What Submit stores for the control (and GuiControlGet reads).
 std::string ControlContents(GuiWindow& window, const GuiControlRec& control);
 // Gui, Submit: stores every control's contents in its variable.
@@ -115,6 +119,9 @@ void HandleControlCommand(GuiWindow& window, int index, UINT code);
 LRESULT HandleControlNotify(GuiWindow& window, int index, NMHDR& header, bool* handled);
 void HandleControlScroll(GuiWindow& window, int index, UINT code);
 void RegisterGuiControlCommands();
+
+// Creates the control without visual styles (uxtheme, loaded when first needed).
+void StripVisualTheme(HWND hwnd);
 
 // --- Pictures (picture_loader_win.cpp) ---
 

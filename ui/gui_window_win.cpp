@@ -12,6 +12,7 @@
 #include "host/main_window_win.h"
 #include "host/message_loop_win.h"
 #include "host/message_pump.h"
+#include "host/message_monitor.h"
 #include "host/messages.h"
 #include "host/pseudo_threads.h"
 #include "host/thread_settings.h"
@@ -152,8 +153,12 @@ void RelaunchEvent(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
 LRESULT WindowMessage(GuiWindow& window, HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_DESTROY:
-        if (!window.destroying)
+        // Destroyed from elsewhere (its owner went): the record goes too, without a second
+        // DestroyWindow.
+        if (!window.destroying) {
+            window.destroying = true;
             DestroyGuiWindow(window);
+        }
         return 0;
     case WM_SIZE:
         if (window.status_bar)
@@ -259,9 +264,12 @@ LRESULT WindowMessage(GuiWindow& window, HWND hwnd, UINT message, WPARAM wparam,
     case WM_CTLCOLORSTATIC:
         return HandleCtlColor(window, message, reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
     case WM_ENTERMENULOOP:
+        // No thread starts while the window's menu is open.
+        g_popup_menu_showing = true;
         g_menu_is_showing = true;
         break;
     case WM_EXITMENULOOP:
+        g_popup_menu_showing = false;
         g_menu_is_showing = false;
         break;
     case WM_DROPFILES: {
@@ -294,7 +302,13 @@ LRESULT CALLBACK GuiWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lp
     GuiWindow* window = FindGuiWindow(hwnd);
     if (!window)
         return DefDlgProcA(hwnd, message, wparam, lparam);
-    return WindowMessage(*window, hwnd, message, wparam, lparam);
+    // Nothing may unwind through the system's code: a failure here (memory) only leaves the
+    // message to the default handling.
+    try {
+        return WindowMessage(*window, hwnd, message, wparam, lparam);
+    } catch (...) {
+        return DefDlgProcA(hwnd, message, wparam, lparam);
+    }
 }
 
 // --- Event dispatch ---
@@ -560,6 +574,19 @@ void ReleaseThreadGuiReferences(ThreadSettings& thread) {
 
 HWND HandleOfWindow(const GuiWindow* window) { return window ? window->hwnd : nullptr; }
 
+// A message monitor's thread for a message to a script window or one of its controls.
+void ResolveMonitoredWindow(ThreadSettings& thread, void* hwnd) {
+    GuiWindow* window = FindGuiWindowOfChild(static_cast<HWND>(hwnd));
+    if (!window)
+        return;
+    thread.last_found_window = window->hwnd;
+    AddGuiReference(window);
+    ReleaseGuiReference(thread.gui_window);
+    thread.gui_window = window;
+    int index = hwnd == window->hwnd ? -1 : ControlIndexOfChild(*window, static_cast<HWND>(hwnd));
+    thread.gui_control_index = index < 0 ? NoControlIndex : static_cast<uint32_t>(index);
+}
+
 // The message loop's turn for script windows: their keyboard navigation and Escape.
 bool TranslateGuiMessage(void* data) {
     MSG& message = *static_cast<MSG*>(data);
@@ -577,9 +604,20 @@ bool TranslateGuiMessage(void* data) {
             return true;
         if (message.message == WM_KEYDOWN && message.wParam == 'A' && (GetKeyState(VK_CONTROL) & 0x8000)) {
             int index = ControlIndexOfChild(*window, target);
+            // Ctrl+A selects all of an Edit's text unless -WantCtrlA left the key to it.
             if (index >= 0 && window->controls[index].type == GuiControlType::Edit &&
-                (window->controls[index].attributes & AttributeAltSubmit)) {
+                !(window->controls[index].attributes & AttributeAltSubmit)) {
                 SendMessageA(target, EM_SETSEL, 0, -1);
+                return true;
+            }
+        }
+        if (message.message == WM_KEYDOWN && (message.wParam == VK_RETURN || message.wParam == VK_ESCAPE)) {
+            // A tree view's label being edited: Enter keeps the new label, Escape drops it,
+            // instead of the dialog manager taking the keys.
+            int index = ControlIndexOfChild(*window, target);
+            if (index >= 0 && window->controls[index].type == GuiControlType::TreeView &&
+                target != window->controls[index].hwnd) {
+                SendMessageA(window->controls[index].hwnd, TVM_ENDEDITLABELNOW, message.wParam == VK_ESCAPE, 0);
                 return true;
             }
         }
@@ -859,4 +897,5 @@ void RegisterGuiWindowServices() {
     g_builtin_variable_sources.dropped_files = CurrentDroppedFiles;
     g_builtin_variable_sources.gui_size = CurrentGuiSize;
     g_message_loop_hooks.translate_gui_message = TranslateGuiMessage;
+    SetMonitorWindowResolver(ResolveMonitoredWindow);
 }

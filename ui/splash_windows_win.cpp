@@ -13,6 +13,7 @@
 #include "host/main_window_win.h"
 #include "host/messages.h"
 #include "host/tray_icon_win.h"
+#include "ui/gui_internal_win.h"
 #include "launcher/resource_ids.h"
 #include "loader/ascii_text.h"
 #include "loader/script_model.h"
@@ -235,11 +236,13 @@ void RemoveVisualTheme(HWND control) {
         set_theme(control, L"", L"");
 }
 
-// The image of a SplashImage window: bitmaps and icons the system loads by itself.
+// The image of a SplashImage window, by the picture loader of script windows: icons,
+// cursors and bitmaps, and the formats gdiplus or the system's picture object read.
 HANDLE LoadSplashImage(const char* file, bool* is_icon) {
-    size_t length = strlen(file);
-    *is_icon = length >= 4 && AsciiEqualIgnoringCase(file + length - 4, ".ico");
-    return LoadImageA(nullptr, file, *is_icon ? IMAGE_ICON : IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
+    ImageKind kind = ImageKind::Bitmap;
+    HANDLE image = LoadPicture(file, 0, 0, &kind, 0, false);
+    *is_icon = kind != ImageKind::Bitmap;
+    return image;
 }
 
 struct SplashRequest {
