@@ -160,7 +160,7 @@ ResultCode AttachMenuBar(GuiWindow& window, const char* menu_name, Line& line) {
     }
     ScriptMenu* menu = FindScriptMenu(menu_name);
     if (!menu || IsTrayMenu(*menu))
-        return ReportError(&line, menu_messages::MenuMissing);
+        return ReportError(&line, menu_messages::MenuMissing, Fail, menu_name);
     HMENU bar = RealiseMenu(*menu, MenuKind::Bar);
     if (!bar)
         return ReportError(&line, menu_messages::OutOfMemory);

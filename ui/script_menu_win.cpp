@@ -177,6 +177,10 @@ void UnrealiseMenu(ScriptMenu& menu) {
     if (!menu.handle)
         return;
     HMENU handle = HandleOf(menu);
+    // A window must not keep a menu bar that is about to be destroyed.
+    for (HWND window : WindowsShowing(menu))
+        if (GetMenu(window) == handle)
+            SetMenu(window, nullptr);
     EmptyMenu(handle);
     DestroyMenu(handle);
     menu.handle = nullptr;
