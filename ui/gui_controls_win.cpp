@@ -69,11 +69,6 @@ struct FontMetrics {
     int external_leading;
 };
 
-FontMetrics MeasureFont(HDC dc) {
-    TEXTMETRICA metrics;
-    GetTextMetricsA(dc, &metrics);
-    return FontMetrics{0, metrics.tmHeight, metrics.tmAveCharWidth, metrics.tmExternalLeading};
-}
 
 std::string WithCrLf(const char* text) {
     std::string result;
@@ -530,10 +525,7 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
     }
 
     // The font's metrics on the window's device context.
-    HDC dc = GetDC(window.hwnd);
-    HGDIOBJ previous_font = SelectObject(dc, font.font);
-    FontMetrics metrics = MeasureFont(dc);
-    metrics.point_size = point_size;
+    FontMetrics metrics{point_size, font.text_height, font.average_width, font.external_leading};
 
     // 10. Default rows.
     bool xp_combo_height = false;
@@ -633,7 +625,11 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
                 measured.right -= point_size + 2 * GetSystemMetrics(SM_CXEDGE);
         }
         std::string measure_text = type == GuiControlType::Edit ? WithCrLf(text) : std::string(text);
+        HDC dc = GetDC(window.hwnd);
+        HGDIOBJ previous_font = SelectObject(dc, font.font);
         DrawTextA(dc, measure_text.empty() ? "H" : measure_text.c_str(), -1, &measured, format);
+        SelectObject(dc, previous_font);
+        ReleaseDC(window.hwnd, dc);
         int measured_width = measured.right - measured.left, measured_height = measured.bottom - measured.top;
         if (height == PosUnset || (type != GuiControlType::Edit && height < measured_height)) {
             height = measured_height;
@@ -698,8 +694,6 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
     }
     if (type == GuiControlType::ComboBox && options.limit == -2)
         style &= ~CBS_AUTOHSCROLL;
-    SelectObject(dc, previous_font);
-    ReleaseDC(window.hwnd, dc);
 
     // 15. Creation.
     size_t index = window.controls.size();
@@ -1103,8 +1097,17 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
     if (type == GuiControlType::StatusBar)
         return Ok;
     RECT rect;
-    GetWindowRect(hwnd, &rect);
-    MapWindowPoints(nullptr, window.hwnd, reinterpret_cast<POINT*>(&rect), 2);
+    bool sized_by_system = type == GuiControlType::Picture || type == GuiControlType::DropDownList ||
+                           type == GuiControlType::ComboBox || type == GuiControlType::ListBox ||
+                           type == GuiControlType::ListView || type == GuiControlType::TreeView ||
+                           type == GuiControlType::MonthCal || type == GuiControlType::UpDown ||
+                           type == GuiControlType::Tab;
+    if (!sized_by_system && width != PosUnset && height != PosUnset) {
+        rect = RECT{x, y, x + width, y + height};  // as created
+    } else {
+        GetWindowRect(hwnd, &rect);
+        MapWindowPoints(nullptr, window.hwnd, reinterpret_cast<POINT*>(&rect), 2);
+    }
     if (type == GuiControlType::UpDown && ((style & UDS_AUTOBUDDY) || explicit_buddy) && index > 0) {
         RECT buddy;
         GetWindowRect(window.controls[index - 1].hwnd, &buddy);

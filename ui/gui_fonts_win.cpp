@@ -17,6 +17,19 @@ namespace {
 constexpr size_t MaxFonts = 200;
 std::vector<GuiFont> g_fonts;
 
+void ReadMetrics(GuiFont& font) {
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ previous = SelectObject(screen, font.font);
+    TEXTMETRICA metrics;
+    if (GetTextMetricsA(screen, &metrics)) {
+        font.text_height = metrics.tmHeight;
+        font.average_width = metrics.tmAveCharWidth;
+        font.external_leading = metrics.tmExternalLeading;
+    }
+    SelectObject(screen, previous);
+    ReleaseDC(nullptr, screen);
+}
+
 void EnsureDefaultFont() {
     if (!g_fonts.empty())
         return;
@@ -37,6 +50,7 @@ void EnsureDefaultFont() {
     font.quality = DEFAULT_QUALITY;
     SelectObject(screen, previous);
     ReleaseDC(nullptr, screen);
+    ReadMetrics(font);
     g_fonts.push_back(font);
 }
 
@@ -185,6 +199,7 @@ ResultCode SetWindowFont(GuiWindow& window, const char* options, const char* fac
                               static_cast<DWORD>(wanted.quality), FF_DONTCARE, wanted.face.c_str());
     if (!wanted.font)
         return ReportError(line, gui_messages::CantCreateFont);
+    ReadMetrics(wanted);
     g_fonts.push_back(wanted);
     window.current_font = static_cast<int>(g_fonts.size() - 1);
     return Ok;

@@ -70,6 +70,8 @@ struct GuiFont {
     int weight = FW_NORMAL;
     int quality = PROOF_QUALITY;
     HFONT font = nullptr;
+    // Its metrics on the screen (tmHeight, tmAveCharWidth, tmExternalLeading), read once.
+    int text_height = 0, average_width = 0, external_leading = 0;
 };
 const GuiFont& GuiFontAt(int index);
 // Gui, Font for `window`.
