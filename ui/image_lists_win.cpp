@@ -2,12 +2,11 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <cstring>
 #include <string>
 
 #include "exec/eval_value.h"
 #include "ui/list_functions.h"
-#include "ui/menu_icons_win.h"
+#include "ui/gui_internal_win.h"
 
 namespace {
 
@@ -18,10 +17,6 @@ std::string TextOf(EvalToken& token) {
 
 HIMAGELIST ListOf(EvalToken& token) {
     return reinterpret_cast<HIMAGELIST>(static_cast<intptr_t>(TokenToInteger(token)));
-}
-
-bool IsBitmapFile(const std::string& file) {
-    return file.size() >= 4 && lstrcmpiA(file.c_str() + file.size() - 4, ".bmp") == 0;
 }
 
 // An RGB colour as the system's COLORREF: its red and blue bytes swapped.
@@ -62,24 +57,20 @@ void IlAddFunction(EvalToken& result, EvalToken* parameters[], int count) {
     ImageList_GetIconSize(list, &width, &height);
     if (mask_form && TokenToInteger(*parameters[3]) == 0)
         width = height = 0;  // the image's own size
-    int index = -1;
-    if (IsBitmapFile(file)) {
-        auto bitmap = static_cast<HBITMAP>(LoadImageA(nullptr, file.c_str(), IMAGE_BITMAP, width, height, LR_LOADFROMFILE));
-        if (!bitmap)
-            return;
+    int number = mask_form ? 0 : static_cast<int>(third);
+    ImageKind kind = ImageKind::Icon;
+    HANDLE image = LoadPicture(file.c_str(), width, height, &kind, number, false);
+    if (!image)
+        return;
+    int index;
+    if (kind == ImageKind::Bitmap) {
         // Pixels of the mask colour become transparent (without a fourth parameter the third
         // is the icon number, normally 0: black).
-        index = ImageList_AddMasked(list, bitmap, SystemColor(third));
-        DeleteObject(bitmap);
+        index = ImageList_AddMasked(list, static_cast<HBITMAP>(image), SystemColor(third));
+        DeleteObject(image);
     } else {
-        int number = mask_form ? 1 : static_cast<int>(third);
-        if (width == 0)
-            width = height = GetSystemMetrics(SM_CXICON);
-        HICON icon = LoadIconFromFile(file.c_str(), number == 0 ? 1 : number, width, height);
-        if (!icon)
-            return;
-        index = ImageList_ReplaceIcon(list, -1, icon);
-        DestroyIcon(icon);
+        index = ImageList_ReplaceIcon(list, -1, static_cast<HICON>(image));
+        DestroyIcon(static_cast<HICON>(image));
     }
     if (index >= 0)
         result = IntegerToken(index + 1);

@@ -1,23 +1,20 @@
 // Loading icons from files for menu items and the tray icon.
 #include "ui/menu_icons_win.h"
 
-#include <cstring>
 #include <vector>
+
+#include "ui/gui_internal_win.h"
 
 namespace {
 
-bool EndsWithIgnoringCase(const char* text, const char* suffix) {
-    size_t text_length = strlen(text), suffix_length = strlen(suffix);
-    return text_length >= suffix_length && lstrcmpiA(text + text_length - suffix_length, suffix) == 0;
-}
-
-HICON IconFromBitmapFile(const char* file, int width, int height) {
-    auto bitmap = static_cast<HBITMAP>(LoadImageA(nullptr, file, IMAGE_BITMAP, width, height, LR_LOADFROMFILE));
-    if (!bitmap)
+// An icon that shows every pixel of the bitmap (its mask is all zeros).
+HICON IconFromBitmap(HBITMAP bitmap) {
+    BITMAP size{};
+    if (!GetObjectA(bitmap, sizeof size, &size) || size.bmWidth <= 0 || size.bmHeight <= 0)
         return nullptr;
-    // A mask of zeros: every pixel of the bitmap is drawn.
-    std::vector<BYTE> mask_bits(static_cast<size_t>((width + 15) / 16 * 2) * static_cast<size_t>(height), 0);
-    HBITMAP mask = CreateBitmap(width, height, 1, 1, mask_bits.data());
+    int height = size.bmHeight < 0 ? -size.bmHeight : size.bmHeight;
+    std::vector<BYTE> mask_bits(static_cast<size_t>((size.bmWidth + 15) / 16 * 2) * static_cast<size_t>(height), 0);
+    HBITMAP mask = CreateBitmap(size.bmWidth, height, 1, 1, mask_bits.data());
     ICONINFO info{};
     info.fIcon = TRUE;
     info.hbmMask = mask;
@@ -25,7 +22,6 @@ HICON IconFromBitmapFile(const char* file, int width, int height) {
     HICON icon = mask ? CreateIconIndirect(&info) : nullptr;
     if (mask)
         DeleteObject(mask);
-    DeleteObject(bitmap);
     return icon;
 }
 
@@ -52,24 +48,12 @@ Dib CreateTopDownDib(HDC dc, int width, int height) {
 }  // namespace
 
 HICON LoadIconFromFile(const char* file, int number, int width, int height) {
-    if (!*file)
-        return nullptr;
-    if (EndsWithIgnoringCase(file, ".bmp"))
-        return IconFromBitmapFile(file, width, height);
-    if (number == 0)
-        number = 1;
-    // Icon files have one icon: their images are sizes of it.
-    if (EndsWithIgnoringCase(file, ".ico") || EndsWithIgnoringCase(file, ".cur") || EndsWithIgnoringCase(file, ".ani")) {
-        UINT type = EndsWithIgnoringCase(file, ".ico") ? IMAGE_ICON : IMAGE_CURSOR;
-        if (HANDLE image = LoadImageA(nullptr, file, type, width, height, LR_LOADFROMFILE))
-            return static_cast<HICON>(image);
-    }
-    int index = number > 0 ? number - 1 : number;
-    HICON icon = nullptr;
-    UINT id = 0;
-    UINT found = PrivateExtractIconsA(file, index, width, height, &icon, &id, 1, 0);
-    if (found == 0 || found == 0xFFFFFFFF)
-        return nullptr;
+    ImageKind kind = ImageKind::Icon;
+    HANDLE image = LoadPicture(file, width, height, &kind, number, false);
+    if (!image || kind != ImageKind::Bitmap)
+        return static_cast<HICON>(image);
+    HICON icon = IconFromBitmap(static_cast<HBITMAP>(image));
+    DeleteObject(image);
     return icon;
 }
 
