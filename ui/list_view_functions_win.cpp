@@ -110,8 +110,11 @@ int64_t InsertRow(const ListViewTarget& target, int index, const char* options_t
     return row + 1;
 }
 
+// "Vis" counts only when LV_Modify changes one row.
+enum class RowScope { OneRow, EveryRow };
+
 bool ModifyRow(HWND control, int row, const RowOptions& options, EvalToken* values[], int value_count,
-               bool single_row) {
+               RowScope scope) {
     bool all_taken = true;
     LVITEMA item{};
     std::string first_text;
@@ -137,7 +140,7 @@ bool ModifyRow(HWND control, int row, const RowOptions& options, EvalToken* valu
         if (!SendMessageA(control, LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item)))
             all_taken = false;
     }
-    if (single_row && options.visible)
+    if (scope == RowScope::OneRow && options.visible)
         SendMessageA(control, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
     if (!SetFollowingCells(control, row, options, values, value_count))
         all_taken = false;
@@ -280,10 +283,10 @@ void LvModifyFunction(EvalToken& result, EvalToken* parameters[], int count) {
     bool all_taken = true;
     if (row == 0) {
         for (int each = 0, rows = RowCount(target.control); each < rows; ++each)
-            if (!ModifyRow(target.control, each, options, values, value_count, false))
+            if (!ModifyRow(target.control, each, options, values, value_count, RowScope::EveryRow))
                 all_taken = false;
     } else {
-        all_taken = ModifyRow(target.control, static_cast<int>(row - 1), options, values, value_count, true);
+        all_taken = ModifyRow(target.control, static_cast<int>(row - 1), options, values, value_count, RowScope::OneRow);
     }
     result = IntegerToken(all_taken ? 1 : 0);
 }
