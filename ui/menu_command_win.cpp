@@ -17,6 +17,7 @@
 #include "loader/directives.h"
 #include "loader/script_model.h"
 #include "ui/dialog_options.h"
+#include "ui/gui_window.h"
 #include "ui/menu_command_win.h"
 #include "ui/menu_bar_win.h"
 #include "ui/menu_icons_win.h"
@@ -87,11 +88,22 @@ void RebuildMenusWithStandardItems() {
 
 // --- The tray ---
 
+// Script windows made while the custom icon was set show it as their own.
+bool IconInUseByWindow(HICON icon) {
+    for (GuiWindow* window : GuiWindows()) {
+        if (!window->hwnd)
+            continue;
+        for (WPARAM which : {ICON_BIG, ICON_SMALL})
+            if (reinterpret_cast<HICON>(SendMessageA(window->hwnd, WM_GETICON, which, 0)) == icon)
+                return true;
+    }
+    return false;
+}
+
 void ForgetCustomTrayIcon() {
-    if (g_custom_tray.small_icon)
-        DestroyIcon(g_custom_tray.small_icon);
-    if (g_custom_tray.large_icon)
-        DestroyIcon(g_custom_tray.large_icon);
+    for (HICON icon : {g_custom_tray.small_icon, g_custom_tray.large_icon})
+        if (icon && !IconInUseByWindow(icon))
+            DestroyIcon(icon);
     g_custom_tray.small_icon = g_custom_tray.large_icon = nullptr;
     g_custom_tray.file[0] = '\0';
     g_custom_tray.number = 0;
