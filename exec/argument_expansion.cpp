@@ -320,6 +320,8 @@ ResultCode PrepareArguments(Line& line, EvalToken* result_token, size_t known_sp
     }
 
     ReattachExpansionBuffer(DetachedExpansionBuffer{area.buffer, area.capacity});
+    if (result == Ok && TakeClipboardReadFailure())
+        result = Fail;  // reported by the clipboard; the thread ends as for any run-time error
     if (result != Ok)
         return result;
 

@@ -96,5 +96,9 @@ ResultCode DispatchCommand(Line& line) {
     CommandRoutine routine = Table().routines[action];
     if (!routine)
         return ReportError(&line, engine_messages::CommandNotAvailable, Fail, CommandName(action));
-    return routine(line);
+    ResultCode result = routine(line);
+    // A command that read the clipboard itself ends the thread when that read failed.
+    if (result == Ok && TakeClipboardReadFailure())
+        return Fail;
+    return result;
 }

@@ -312,6 +312,8 @@ Evaluation::Step Evaluation::ReadVariable(Variable* variable, EvalToken& value) 
         if (!text)
             return Failure();
         target.GetText(text);
+        if (TakeClipboardReadFailure())
+            return Failure();
         value = OperandToken(text);
         return Step::Push;
     }

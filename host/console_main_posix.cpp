@@ -18,6 +18,7 @@
 #include "host/load_sequence.h"
 #include "host/message_pump.h"
 #include "host/script_paths.h"
+#include "input/hotkeys.h"
 #include "loader/command_table.h"
 #include "loader/script_model.h"
 #include "platform/platform.h"
@@ -135,6 +136,10 @@ int main(int argument_count, char* arguments[]) {
 
     if (!LoadScript())
         return 2;
+    // Hotkey definitions are checked as on Windows, but none could fire here.
+    if (CreateLoadedHotkeys() != Ok)
+        return 2;
+    DiscardHotkeysThatCannotFire();
     if (!TryStartAutoExecute())
         return 2;
     // A resident script waits for its timers for the rest of its life; ExitApp ends it.

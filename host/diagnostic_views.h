@@ -21,3 +21,15 @@ using ViewTextBuilder = std::string (*)();
 void SetViewTextBuilder(DiagnosticView view, ViewTextBuilder builder);
 // The view's text, cut to what the text box takes (65,535 characters).
 std::string BuildViewText(DiagnosticView view);
+
+// --- The views' texts and commands ---
+
+// The line-log view: the most recently executed lines, oldest first, with their times.
+std::string ListLinesText();
+// The variable view: the current function's locals, then the globals in alphabetical order.
+std::string ListVarsText();
+
+// ListLines and ListVars with the builders of their views; the platform part (the key-history
+// view, whose header reads the desktop) is registered by RegisterPlatformDiagnosticViewRoutines.
+void RegisterDiagnosticViewRoutines();
+void RegisterPlatformDiagnosticViewRoutines();

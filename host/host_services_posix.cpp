@@ -3,6 +3,7 @@
 // has no queue to wake, so the main window's timers and the tray icon are not needed either.
 #include "host/host_services.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -42,5 +43,13 @@ void StopAutoExecuteTimer() {}
 void UpdateTrayIcon(TrayRefresh) {}
 void ShowSuspendedInMenu(bool) {}
 
-// There is no window to show a view in; the views' commands still succeed.
-void ShowMainWindowView(DiagnosticView, ViewRequest) {}
+// There is no window to show a view in: the view's text goes to standard output instead, as
+// the main window would show it.
+void ShowMainWindowView(DiagnosticView view, ViewRequest) {
+    if (view == DiagnosticView::None || view == DiagnosticView::Refresh)
+        return;
+    std::string text = BuildViewText(view);
+    fwrite(text.data(), 1, text.size(), stdout);
+    fputc('\n', stdout);
+    fflush(stdout);
+}

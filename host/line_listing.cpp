@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "host/messages.h"
 #include "loader/command_table.h"
 #include "loader/script_model.h"
 #include "vars/variable.h"
@@ -22,10 +23,14 @@ std::string ArgText(const Line* line, int index) {
 
 }  // namespace
 
-std::string FormatLogLine(const Line* line, WithCarriageReturn with_carriage_return) {
-    char number[16];
+std::string FormatLogLine(const Line* line, WithCarriageReturn with_carriage_return, LogLineTiming timing) {
+    char number[64];
     snprintf(number, sizeof number, "%03u: ", line->line_number);
     std::string text = number;
+    if (timing.timed && timing.still_waiting) {
+        snprintf(number, sizeof number, view_messages::StillWaiting, timing.elapsed_milliseconds / 1000.0);
+        text += number;
+    }
 
     ActionType action = line->action_type;
     const char* name = CommandName(action);
@@ -48,6 +53,10 @@ std::string FormatLogLine(const Line* line, WithCarriageReturn with_carriage_ret
         text += name;
         for (int i = 0; i < line->arg_count; ++i)
             text.append(",").append(ArgText(line, i));
+    }
+    if (timing.timed && !timing.still_waiting && timing.elapsed_milliseconds) {
+        snprintf(number, sizeof number, view_messages::Elapsed, timing.elapsed_milliseconds / 1000.0);
+        text += number;
     }
     text += with_carriage_return == WithCarriageReturn::Yes ? "\r\n" : "\n";
     return text;

@@ -16,6 +16,8 @@
 #include "host/single_instance_win.h"
 #include "host/startup.h"
 #include "host/tray_icon_win.h"
+#include "input/hotkey_platform.h"
+#include "input/hotkeys.h"
 #include "loader/script_model.h"
 #include "platform/platform.h"
 #include "vars/builtin_variables.h"
@@ -101,6 +103,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
     if (!LoadScript())
         return 2;
+    if (CreateLoadedHotkeys() != Ok)
+        return 2;
 
     switch (ApplySingleInstanceRule()) {
     case StartDecision::EndQuietly: return 0;
@@ -113,6 +117,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         return 2;
     setvbuf(stdout, nullptr, _IONBF, 0);
     InitialiseOldCommonControls();
+    StartHotkeys();
 
     if (!TryStartAutoExecute())
         return 2;

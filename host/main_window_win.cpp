@@ -35,6 +35,9 @@ constexpr char SplashWindowClass[] = "Quillstone2";
 constexpr int EditControlId = 1;
 constexpr size_t MaxTitleForHook = 100;
 
+// WM_CLIPBOARDUPDATE, which older headers define only for newer target versions.
+constexpr UINT ClipboardUpdateMessage = 0x031D;
+
 // Set just before the program destroys its own main window, so that WM_DESTROY can tell that
 // from a destruction it did not ask for (which is itself a reason to exit).
 bool g_destroying_by_program = false;
@@ -174,6 +177,15 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM
         return 0;
     case IfExpressionMessage:
         return g_main_window_hooks.evaluate_if_expression ? g_main_window_hooks.evaluate_if_expression(wparam) : 0;
+    case WM_DRAWCLIPBOARD:
+    case WM_CHANGECBCHAIN:
+    case ClipboardUpdateMessage: {
+        LRESULT answer = 0;
+        if (is_main && g_main_window_hooks.clipboard_message &&
+            g_main_window_hooks.clipboard_message(window, message, wparam, lparam, &answer))
+            return answer;
+        break;
+    }
     default:
         if (message == g_taskbar_created_message && g_taskbar_created_message && !g_load_settings.no_tray_icon) {
             if (TryAddTrayIcon())
@@ -274,6 +286,8 @@ bool TryCreateMainWindow() {
 
     if (!g_load_settings.no_tray_icon)
         (void)TryAddTrayIcon();  // without a notification area the script runs without an icon
+    if (g_main_window_hooks.main_window_created)
+        g_main_window_hooks.main_window_created();
     return true;
 }
 

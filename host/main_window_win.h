@@ -50,5 +50,9 @@ struct MainWindowHooks {
     LRESULT (*evaluate_if_expression)(WPARAM index) = nullptr;
     // The dialog code prepares a dialog about to be shown (MsgBox time-out in milliseconds).
     void (*dialog_showing)(LPARAM timeout) = nullptr;
+    // The clipboard code registers for clipboard changes once the main window exists, and
+    // answers the clipboard-viewer messages (true when it handled one, with its answer).
+    void (*main_window_created)() = nullptr;
+    bool (*clipboard_message)(HWND window, UINT message, WPARAM wparam, LPARAM lparam, LRESULT* answer) = nullptr;
 };
 extern MainWindowHooks g_main_window_hooks;

@@ -311,6 +311,47 @@ constexpr const char* NoTrayMemory = "No tray mem";
 
 }  // namespace menu_messages
 
+// --- Window automation: window search, window and control commands, screen searches ---
+
+namespace window_messages {
+
+constexpr const char* Parameter1Invalid = "Parameter #1 invalid.  The current thread will exit.";
+constexpr const char* Parameter2Invalid = "Parameter #2 invalid.  The current thread will exit.";
+constexpr const char* Parameter4Invalid = "Parameter #4 invalid.  The current thread will exit.";
+constexpr const char* TargetLabelMissing = "Target label does not exist.  The current thread will exit.";
+constexpr const char* JumpIntoBlock = "A Goto/Gosub must not jump into a block that doesn't enclose it.";
+constexpr const char* BlankGroupName = "Blank group name.";
+constexpr const char* GroupNameTooLong = "Group name too long.";
+constexpr const char* IllegalGroupName = "Illegal group name.";
+
+}  // namespace window_messages
+// --- Keyboard and mouse: hotkeys, hooks and hotstrings ---
+
+namespace input_messages {
+
+// printf formats: the key text.
+constexpr const char* InvalidKeyName = "\"%s\" is not a valid key name.";
+constexpr const char* NotAllowedAsPrefix = "\"%s\" is not allowed as a prefix key.";
+// printf formats: the hotkey's name.
+constexpr const char* AltTabNeedsSide = "The AltTab hotkey \"%s\" must specify which key (L or R).";
+constexpr const char* AltTabNeedsOneModifier = "The AltTab hotkey \"%s\" must have exactly one modifier/prefix.";
+constexpr const char* MaxHotkeys = "Max hotkeys.";
+constexpr const char* DuplicateHotkey = "Duplicate hotkey.";
+constexpr const char* OutOfMemory = "Out of memory.";
+// Run time: the Hotkey command adds this to the texts above.
+constexpr const char* ThreadWillExit = "  The current thread will exit.";
+constexpr const char* NonexistentHotkey = "Nonexistent hotkey.";
+constexpr const char* NonexistentVariant = "Nonexistent hotkey variant (IfWin).";
+constexpr const char* TargetLabelMissing = "Target label does not exist.";
+// printf format: the count and the milliseconds.
+constexpr const char* RunawayHotkeys =
+    "%u hotkeys have been received in the last %ums.\n\nDo you want to continue?\n(see #MaxHotkeysPerInterval in the help "
+    "file)";
+constexpr const char* HookNotActivated =
+    "Warning: The keyboard and/or mouse hook could not be activated; some parts of the script will not function.";
+
+}  // namespace input_messages
+
 // --- Script windows, their controls and the control commands ---
 
 namespace gui_messages {
@@ -340,3 +381,69 @@ constexpr const char* CantCreateFont = "Can't create font.  The current thread w
 constexpr const char* TabNameMissing = "Tab name doesn't exist yet.  The current thread will exit.";
 
 }  // namespace gui_messages
+
+// --- The diagnostic views' own texts ---
+
+namespace view_messages {
+
+constexpr const char* RefreshHint = "\r\nPress [F5] to refresh.";
+constexpr const char* LinesHeader =
+    "Script lines most recently executed (oldest first).  Press [F5] to refresh.  The seconds elapsed between a "
+    "line and the one after it is in parentheses to the right (if not 0).  The bottommost line's elapsed time is "
+    "the number of seconds since it executed.\r\n\r\n";
+// printf formats: the seconds.
+constexpr const char* StillWaiting = "STILL WAITING (%0.2f): ";
+constexpr const char* Elapsed = " (%0.2f)";
+constexpr const char* LocalVariablesFor = "Local Variables for ";
+constexpr const char* GlobalVariables = "Global Variables (alphabetical)";
+constexpr const char* DashedLine = "\r\n--------------------------------------------------\r\n";
+// printf formats: the window's title, "yes" or "no" twice, the enabled and all timers.
+constexpr const char* KeyHistoryHead = "Window: %s\r\nKeybd hook: %s\r\nMouse hook: %s\r\nEnabled Timers: %u of %u (";
+// printf format: the interrupted threads, the note below or nothing, the paused and running
+// threads, the sleeping layers, the modifiers.
+constexpr const char* KeyHistoryThreads =
+    ")\r\nInterrupted threads: %d%s\r\nPaused threads: %d of %d (%d layers)\r\nModifiers (GetKeyState() now) = %s\r\n";
+constexpr const char* Preempted = " (preempted: they will resume when the current thread finishes)";
+constexpr const char* KeyHistoryDisabled = "\r\nKey History has been disabled via #KeyHistory 0.";
+
+}  // namespace view_messages
+// --- The clipboard ---
+
+namespace clipboard_messages {
+
+constexpr const char* CantOpenForReading = "Can't open clipboard for reading.";
+constexpr const char* CantOpenForWriting = "Can't open clipboard for writing.";
+constexpr const char* EmptyClipboardFailed = "EmptyClipboard";
+constexpr const char* SetClipboardDataFailed = "SetClipboardData";
+constexpr const char* GlobalAllocFailed = "GlobalAlloc";
+constexpr const char* GlobalLockFailed = "GlobalLock";
+constexpr const char* OutOfMemory = "Out of memory.";
+
+}  // namespace clipboard_messages
+
+// --- Environment, drives, sound and system metrics ---
+
+namespace system_messages {
+
+constexpr const char* Parameter2Invalid = "Parameter #2 invalid.  The current thread will exit.";
+constexpr const char* InvalidControlOrComponent = "Invalid Control Type or Component Type";
+constexpr const char* CantOpenMixer = "Can't Open Specified Mixer";
+constexpr const char* ComponentTypeUnsupported = "Mixer Doesn't Support This Component Type";
+constexpr const char* TooFewComponents = "Mixer Doesn't Have That Many of That Component Type";
+constexpr const char* ControlTypeUnsupported = "Component Doesn't Support This Control Type";
+constexpr const char* CantGetSetting = "Can't Get Current Setting";
+constexpr const char* CantChangeSetting = "Can't Change Setting";
+
+}  // namespace system_messages
+
+// --- COM ---
+
+namespace com_messages {
+
+constexpr const char* NoValidComObject = "No valid COM object!";
+// printf formats: the code, then the system's text for it; the exception's source,
+// description and help file (converted to the system code page) and help context.
+constexpr const char* CodeAndText = "0x%08X - ";
+constexpr const char* ExceptionDetails = "\nSource:\t\t%s\nDescription:\t%s\nHelpFile:\t\t%s\nHelpContext:\t%d";
+
+}  // namespace com_messages

@@ -1,69 +1,59 @@
-// Transform Unicode: UTF-8 text to and from the clipboard's CF_UNICODETEXT format.
+// Transform Unicode: UTF-8 text to and from the clipboard's CF_UNICODETEXT format, through the
+// program's clipboard state so that #ClipboardTimeout and the clipboard's errors apply.
 #include <windows.h>
 
 #include <cstring>
 #include <string>
 
+#include "lib/clipboard_win.h"
 #include "lib/transform.h"
 #include "vars/variable.h"
 
 namespace {
 
-// The clipboard may be held by another program for a moment: a few attempts, as the
-// clipboard commands make.
-bool TryOpenClipboard() {
-    for (int attempt = 0; attempt < 40; ++attempt) {
-        if (OpenClipboard(nullptr))
-            return true;
-        Sleep(10);
+// A text that is not UTF-8 empties the clipboard.
+bool PutUnicodeOnClipboard(const char* utf8) {
+    int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, -1, nullptr, 0);
+    if (units > 1) {
+        auto* wide = reinterpret_cast<wchar_t*>(PrepareClipboardWrite(static_cast<size_t>(units) * sizeof(wchar_t)));
+        if (!wide)
+            return false;
+        MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide, units);
     }
-    return false;
+    return CommitClipboardWrite(CF_UNICODETEXT);
 }
 
-void PutUnicodeOnClipboard(const char* utf8) {
-    int units = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-    if (!TryOpenClipboard())
-        return;
-    EmptyClipboard();
-    if (units > 0) {
-        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(units) * sizeof(wchar_t));
-        if (block) {
-            auto* wide = static_cast<wchar_t*>(GlobalLock(block));
-            MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide, units);
-            GlobalUnlock(block);
-            if (!SetClipboardData(CF_UNICODETEXT, block))
-                GlobalFree(block);
-        }
+bool TryReadUnicodeFromClipboard(std::string* text) {
+    text->clear();
+    if (!IsClipboardFormatAvailable(CF_UNICODETEXT))
+        return true;
+    if (!OpenClipboardRetry()) {
+        CloseClipboardState();
+        ReportClipboardReadError();
+        return false;
     }
-    CloseClipboard();
-}
-
-std::string UnicodeFromClipboard() {
-    std::string text;
-    if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !TryOpenClipboard())
-        return text;
-    if (HANDLE block = GetClipboardData(CF_UNICODETEXT)) {
+    if (HGLOBAL block = GetClipboardDataRetry(CF_UNICODETEXT)) {
         if (auto* wide = static_cast<const wchar_t*>(GlobalLock(block))) {
             int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
             if (size > 0) {
-                text.resize(static_cast<size_t>(size));
-                WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), size, nullptr, nullptr);
-                text.resize(static_cast<size_t>(size) - 1);
+                text->resize(static_cast<size_t>(size));
+                WideCharToMultiByte(CP_UTF8, 0, wide, -1, text->data(), size, nullptr, nullptr);
+                text->resize(static_cast<size_t>(size) - 1);
             }
             GlobalUnlock(block);
         }
     }
-    CloseClipboard();
-    return text;
+    CloseClipboardState();
+    return true;
 }
 
 }  // namespace
 
 ResultCode TransformUnicode(Variable& output, const char* value) {
-    if (output.Target()->kind == KindClipboard) {
-        PutUnicodeOnClipboard(value);
-        return Ok;
-    }
-    std::string text = UnicodeFromClipboard();
+    if (output.Target()->kind == KindClipboard)
+        return PutUnicodeOnClipboard(value) ? Ok : Fail;
+    std::string text;
+    if (!TryReadUnicodeFromClipboard(&text))
+        return Fail;
     return output.Assign(text.data(), text.size());
 }

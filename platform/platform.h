@@ -57,6 +57,8 @@ std::string CurrentDirectory();
 // The value of the environment variable `name` (its name matched as the system matches it).
 // False when there is no such variable or its value is empty.
 [[nodiscard]] bool TryGetEnvironmentVariable(const char* name, std::string* value);
+// Sets the variable for this process and the programs it starts afterwards.
+[[nodiscard]] bool TrySetEnvironmentVariable(const char* name, const char* value);
 
 // Hands text to an attached debugger (OutputDebugString). Natively, with no debugger to
 // listen, it goes to standard error as "DEBUG <text>".

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <pthread.h>
@@ -104,6 +105,10 @@ bool TryGetEnvironmentVariable(const char* name, std::string* value) {
         return false;
     *value = found;
     return true;
+}
+
+bool TrySetEnvironmentVariable(const char* name, const char* value) {
+    return *name && !strchr(name, '=') && setenv(name, value, 1) == 0;
 }
 
 void WriteDebugOutput(const char* text) {

@@ -87,6 +87,8 @@ bool TryGetEnvironmentVariable(const char* name, std::string* value) {
     return true;
 }
 
+bool TrySetEnvironmentVariable(const char* name, const char* value) { return SetEnvironmentVariableA(name, value) != 0; }
+
 void WriteDebugOutput(const char* text) { OutputDebugStringA(text); }
 
 }  // namespace platform

@@ -11,6 +11,8 @@ PACKAGES=(
   cmake make g++ libgtest-dev libpcre3-dev dpkg-dev
   # Windows cross builds.
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
+  # widl: the type library of the test COM server that fires events.
+  mingw-w64-tools
   # Running the Windows build: Wine and its fonts, a virtual display, metric-compatible Arial.
   wine64 fonts-wine xvfb fonts-liberation
   # Looking at and driving that display: xwd (x11-apps), xwininfo and xdpyinfo (x11-utils),

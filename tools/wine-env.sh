@@ -70,12 +70,13 @@ _qls_locked() {
 }
 
 # Starts a command detached: its own session, no terminal, standard streams on /dev/null and
-# without the set-up lock's descriptor.
+# without the set-up lock's descriptor. setsid forks and returns at once, so the server is no
+# job of the calling shell: a caller's bare "wait" (for its own jobs) must not wait for it.
 _qls_detach() {
     if [ -n "${_QLS_LOCK_FD:-}" ]; then
-        setsid "$@" </dev/null >/dev/null 2>&1 {_QLS_LOCK_FD}>&- &
+        setsid -f "$@" </dev/null >/dev/null 2>&1 {_QLS_LOCK_FD}>&-
     else
-        setsid "$@" </dev/null >/dev/null 2>&1 &
+        setsid -f "$@" </dev/null >/dev/null 2>&1
     fi
 }
 

@@ -261,5 +261,11 @@ struct ClipboardRoutines {
     char* (*reserve)(size_t size) = nullptr;
     // Commits the reserved buffer to the clipboard. Returns Fail after reporting.
     ResultCode (*commit)() = nullptr;
+    // True, once, after a read of the clipboard failed and was reported.
+    bool (*take_read_failure)() = nullptr;
 };
 void SetClipboardRoutines(const ClipboardRoutines& routines);
+// A failed clipboard read has been reported as a run-time error, which ends the thread like
+// any other: the reader (the evaluator, the argument expansion, a command) asks this after
+// reading and fails. Asking clears it.
+bool TakeClipboardReadFailure();

@@ -27,6 +27,10 @@ size_t CopyOut(char* buffer, const char* text, size_t length) {
 
 }  // namespace
 
+bool TakeClipboardReadFailure() {
+    return g_clipboard_routines.take_read_failure && g_clipboard_routines.take_read_failure();
+}
+
 size_t Variable::GetText(char* buffer, UnsetWarning warning) {
     Variable& variable = *Target();
     switch (variable.kind) {

@@ -1,0 +1,18 @@
+// The key queries of the language: GetKeyName, GetKeyVK and GetKeySC (portable), and the
+// GetKeyState function and command and KeyWait (which read the system's key state).
+#pragma once
+
+#include "exec/result_code.h"
+
+struct EvalToken;
+struct Line;
+
+// GetKeyName, GetKeyVK, GetKeySC: one routine told apart by the function name's 7th letter.
+void GetKeyFunction(EvalToken& result, EvalToken* parameters[], int count);
+
+void GetKeyStateFunction(EvalToken& result, EvalToken* parameters[], int count);
+ResultCode RunGetKeyState(Line& line);
+ResultCode RunKeyWait(Line& line);
+
+// The Windows routines; natively nothing is registered for them.
+void RegisterKeyStateRoutines();

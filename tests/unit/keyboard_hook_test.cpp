@@ -1,0 +1,192 @@
+// The hook's per-event decisions on synthetic events: which hotkeys fire, which keys are
+// suppressed, prefix keys and their own hotkeys, release hotkeys, the script's own events,
+// and the modifier state it keeps.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "input/event_markers.h"
+#include "input/hotkeys.h"
+#include "input/keyboard_hook.h"
+#include "loader/directives.h"
+
+namespace {
+
+std::vector<int> g_posted;
+
+struct Step {
+    const char* key;  // a key name from the table below; "+x" press, "-x" release, "!x" generated press
+};
+
+Vk VkOf(const std::string& name) {
+    if (name == "LCtrl") return VkLControl;
+    if (name == "LShift") return VkLShift;
+    if (name == "LWin") return VkLWin;
+    if (name == "RCtrl") return VkRControl;
+    if (name == "Tab") return VkTab;
+    if (name.size() == 1) return static_cast<Vk>(toupper(name[0]));
+    return 0;
+}
+
+class KeyboardHookTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetLoadSettings();
+        ClearHotkeysForTesting();
+        g_hotkey_platform = HotkeyPlatform{};
+        g_hotkey_platform.rebuild_hook_tables = RebuildHookTables;
+        g_hook_services = HookServices{};
+        g_hook_services.post_to_main = [](unsigned message, uintptr_t wparam, intptr_t) {
+            if (message == 0x400)
+                g_posted.push_back(static_cast<int>(wparam & HotkeyIdMask));
+        };
+        g_posted.clear();
+        ClearHookState(HookSource::Keyboard);
+    }
+    void TearDown() override {
+        ClearHotkeysForTesting();
+        RebuildHookTables();
+        g_hotkey_platform = HotkeyPlatform{};
+        g_hook_services = HookServices{};
+    }
+    static void Define(const std::vector<const char*>& names) {
+        VariantSettings settings;
+        for (const char* name : names)
+            ASSERT_NE(CreateHotkey(nullptr, 0, name, settings, nullptr), nullptr) << name;
+        ApplyHotkeyRegistrations();  // nothing registers natively: all go to the hook
+    }
+    // "+a -a": runs the events, returns the verdicts ("P" passed, "S" suppressed).
+    static std::string Run(const std::string& events) {
+        std::string verdicts;
+        size_t start = 0;
+        while (start < events.size()) {
+            size_t end = events.find(' ', start);
+            if (end == std::string::npos)
+                end = events.size();
+            std::string token = events.substr(start, end - start);
+            start = end + 1;
+            HookEvent event;
+            event.key_up = token[0] == '-';
+            if (token[0] == '!')
+                event.extra_info = MarkerIgnore, event.injected = true;
+            event.vk = VkOf(token.substr(1));
+            event.tick = 1000;
+            verdicts += ProcessKeyboardEvent(event) == HookVerdict::Pass ? 'P' : 'S';
+        }
+        return verdicts;
+    }
+    static std::string Posted() {
+        std::string text;
+        for (int id : g_posted)
+            text += std::to_string(id);
+        g_posted.clear();
+        return text;
+    }
+};
+
+TEST_F(KeyboardHookTest, Decisions) {
+    const struct {
+        std::vector<const char*> hotkeys;
+        const char* events;
+        const char* verdicts;
+        const char* posted;
+    } cases[] = {
+        {{"^a"}, "+LCtrl +a -a -LCtrl", "PSSP", "0"},
+        {{"^a"}, "+a -a", "PP", ""},                                    // no Ctrl: not the hotkey
+        {{"~^a"}, "+LCtrl +a -a -LCtrl", "PPPP", "0"},
+        {{"$a"}, "+a -a !a", "SSP", "0"},                               // the script's own "a" is passed
+        {{"*a"}, "+LShift +a -a -LShift", "PSSP", "0"},
+        {{"+a"}, "+a -a", "PP", ""},
+        {{"a Up"}, "+a -a", "SS", "0"},
+        {{"a & b", "a"}, "+a +b -b -a", "SSSS", "0"},                   // the combination, a stays quiet
+        {{"a & b", "a"}, "+a -a", "SS", "1"},                           // a alone fires on release
+        {{"a & b"}, "+b -b", "PP", ""},                                 // b without the prefix
+        {{"~a & b"}, "+a +b -b -a", "PSSP", "0"},                      // the prefix keeps its function
+        {{"a & ~b"}, "+a +b -b -a", "SPPS", "0"},                      // the suffix does
+        {{"LCtrl & x"}, "+LCtrl +x -x -LCtrl", "PSSP", "0"},
+        {{"#a"}, "+LWin +a -a -LWin", "PSSP", "0"},
+    };
+    for (const auto& row : cases) {
+        SetUp();
+        Define(row.hotkeys);
+        EXPECT_EQ(Run(row.events), row.verdicts) << row.hotkeys[0] << ": " << row.events;
+        EXPECT_EQ(Posted(), row.posted) << row.hotkeys[0] << ": " << row.events;
+    }
+}
+
+TEST_F(KeyboardHookTest, ModifierStateAndMasking) {
+    std::vector<int> sent;
+    static std::vector<int>* sent_keys = &sent;
+    g_hook_services.send_key = [](Vk vk, Sc, bool up, uintptr_t marker) {
+        if (marker == MarkerCountModifiers)
+            sent_keys->push_back(up ? -vk : vk);
+    };
+    Define({"#a"});
+    Run("+LWin +a");
+    EXPECT_EQ(g_modifiers_logical, ModLWin);
+    EXPECT_EQ(g_modifiers_physical, ModLWin);
+    EXPECT_EQ(g_physical_key_state[VkLWin], 0x80);
+    EXPECT_EQ(g_physical_key_state[VkLShift], 0);
+    Run("-a -LWin");
+    // The lone-looking Win release is masked with the mask key (Control) so no menu opens.
+    EXPECT_EQ(sent, (std::vector<int>{VkControl, -VkControl}));
+    EXPECT_EQ(g_modifiers_logical, 0);
+    EXPECT_EQ(g_physical_key_state[VkLWin], 0);
+}
+
+// The hook's own keystrokes come back to it after the event, as the system delivers them.
+std::vector<HookEvent> g_sent_events;
+std::string g_sent;
+
+TEST_F(KeyboardHookTest, AltTabCombination) {
+    g_hook_services.send_key = [](Vk vk, Sc, bool up, uintptr_t marker) {
+        HookEvent event;
+        event.vk = vk;
+        event.key_up = up;
+        event.injected = true;
+        event.extra_info = marker;
+        g_sent_events.push_back(event);
+        g_sent += (up ? "-" : "+") + std::to_string(vk) + " ";
+    };
+    VariantSettings settings;
+    ASSERT_NE(CreateHotkey(nullptr, HookActionAltTab, "RCtrl & Tab", settings, nullptr), nullptr);
+    ApplyHotkeyRegistrations();
+    std::string verdicts;
+    for (const char* step : {"+RCtrl", "+Tab", "-Tab", "+Tab", "-Tab", "-RCtrl"}) {
+        verdicts += Run(step);
+        std::vector<HookEvent> echoed;
+        echoed.swap(g_sent_events);
+        for (const HookEvent& event : echoed)
+            EXPECT_EQ(ProcessKeyboardEvent(event), HookVerdict::Pass);
+    }
+    EXPECT_EQ(verdicts, "PSSSSP");
+    // Alt goes down once, RCtrl is taken up so the switcher sees Alt alone, Tab twice, and
+    // releasing RCtrl releases the Alt it put down.
+    EXPECT_EQ(g_sent, "+164 -163 +9 -9 +9 -9 -164 ");
+    EXPECT_EQ(g_modifiers_logical, 0);
+    EXPECT_EQ(Posted(), "");
+}
+
+TEST_F(KeyboardHookTest, DisabledHotkeyPassesItsKey) {
+    Define({"$a"});
+    g_hotkeys[0]->first_variant->enabled = false;
+    RebuildHookTables();
+    EXPECT_EQ(Run("+a -a"), "PP");
+    EXPECT_EQ(Posted(), "");
+}
+
+TEST_F(KeyboardHookTest, KeyHistoryRecordsTypes) {
+    SetKeyHistorySize(5);
+    Define({"$a"});
+    Run("+a -a !a");
+    std::string text = KeyHistoryText();
+    EXPECT_NE(text.find("\r\n41  01E\th\td\t"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\n41  01E\ti\td\t"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\n41  01E\ts\tu\t"), std::string::npos) << text;
+    SetKeyHistorySize(0);
+    EXPECT_EQ(PriorKeyName(), "");
+    SetKeyHistorySize(40);
+}
+
+}  // namespace
