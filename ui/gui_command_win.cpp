@@ -63,7 +63,8 @@ void SetBrush(COLORREF color, COLORREF* field, HBRUSH* brush) {
     }
 }
 
-ResultCode SetColors(GuiWindow& window, const char* window_color, const char* control_color, Line* line) {
+// Colour words that are neither a name nor hexadecimal fall back to the system's colour.
+ResultCode SetColors(GuiWindow& window, const char* window_color, const char* control_color) {
     COLORREF color;
     if (*window_color) {
         if (!TryParseGuiColor(window_color, &color))
@@ -75,7 +76,6 @@ ResultCode SetColors(GuiWindow& window, const char* window_color, const char* co
             color = CLR_DEFAULT;
         SetBrush(color, &window.control_color, &window.control_brush);
     }
-    (void)line;
     if (IsWindowVisible(window.hwnd))
         InvalidateRect(window.hwnd, nullptr, TRUE);
     return Ok;
@@ -195,7 +195,7 @@ ResultCode RunGui(Line& line) {
     case GuiSubCommand::Restore: ShowWindow(window->hwnd, SW_RESTORE); return Ok;
     case GuiSubCommand::Flash: FlashWindow(window->hwnd, !AsciiEqualIgnoringCase(param2, "Off")); return Ok;
     case GuiSubCommand::Font: return SetWindowFont(*window, param2, param3, &line);
-    case GuiSubCommand::Color: return SetColors(*window, param2, param3, &line);
+    case GuiSubCommand::Color: return SetColors(*window, param2, param3);
     case GuiSubCommand::Margin:
         window->margin_x = MarginValue(param2, window->margin_x);
         window->margin_y = MarginValue(param3, window->margin_y);

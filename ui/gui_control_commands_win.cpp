@@ -240,12 +240,12 @@ int FindItemStartingWith(const GuiControlRec& control, const char* text) {
     return -1;
 }
 
-bool SetPicture(GuiControlRec& control, const char* specification) {
+bool SetPicture(GuiControlRec& control, const char* picture_text) {
     // Leading words of "*" options: *IconN, *wN, *hN.
     RECT rect;
     GetWindowRect(control.hwnd, &rect);
     int width = rect.right - rect.left, height = rect.bottom - rect.top, icon_number = 0;
-    const char* p = specification;
+    const char* p = picture_text;
     while (*p == '*') {
         const char* word = p + 1;
         const char* end = word;
@@ -386,12 +386,12 @@ bool SetContents(GuiWindow& window, int index, const char* value) {
 }
 
 // "x10 y20 w30 h40" with numbers read as decimal integers (a fraction is ignored).
-bool MoveControl(GuiWindow& window, GuiControlRec& control, const char* spec, bool draw) {
+bool MoveControl(GuiWindow& window, GuiControlRec& control, const char* move_text, bool draw) {
     RECT rect;
     GetWindowRect(control.hwnd, &rect);
     MapWindowPoints(nullptr, window.hwnd, reinterpret_cast<POINT*>(&rect), 2);
     int x = rect.left, y = rect.top, width = rect.right - rect.left, height = rect.bottom - rect.top;
-    for (const char* p = spec; *p; ++p) {
+    for (const char* p = move_text; *p; ++p) {
         char letter = AsciiLower(*p);
         int* field = letter == 'x' ? &x : letter == 'y' ? &y : letter == 'w' ? &width : letter == 'h' ? &height : nullptr;
         if (!field)

@@ -14,6 +14,7 @@
 #include "host/messages.h"
 #include "loader/ascii_text.h"
 #include "loader/script_model.h"
+#include "objects/com_object_win.h"
 #include "ui/gui_control_options_win.h"
 #include "ui/gui_internal_win.h"
 #include "ui/list_targets_win.h"
@@ -193,6 +194,46 @@ int ListViewViewHeight(HWND list, double rows, int text_height) {
         return static_cast<int>(GetSystemMetrics(SM_CYICON) * rows + vertical_spacing * (rows - 1)) + text_height + 16;
     default: return ListViewHeightForRows(list, rows);
     }
+}
+
+// The ActiveX host's window class comes from the "atl" library, set up once.
+using AtlAxGetControl = HRESULT(WINAPI*)(HWND, IUnknown**);
+AtlAxGetControl g_atl_get_control = nullptr;
+
+void PrepareActiveXHost() {
+    static bool prepared = false;
+    if (prepared)
+        return;
+    prepared = true;
+    HMODULE atl = LoadLibraryA("atl");
+    if (!atl)
+        return;
+    using AtlAxWinInit = BOOL(WINAPI*)();
+    if (auto init = reinterpret_cast<AtlAxWinInit>(reinterpret_cast<void*>(GetProcAddress(atl, "AtlAxWinInit"))))
+        init();
+    g_atl_get_control = reinterpret_cast<AtlAxGetControl>(reinterpret_cast<void*>(GetProcAddress(atl, "AtlAxGetControl")));
+}
+
+// The control the host holds, as a script object in `variable` (its IDispatch when it has
+// one, else its IUnknown); let go when there is no variable. False when the host holds none.
+bool TakeHostedControl(HWND host, Variable* variable) {
+    IUnknown* hosted = nullptr;
+    if (!g_atl_get_control || FAILED(g_atl_get_control(host, &hosted)) || !hosted)
+        return false;
+    if (!variable) {
+        hosted->Release();
+        return true;
+    }
+    IDispatch* dispatch = nullptr;
+    ComObject* object;
+    if (SUCCEEDED(hosted->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch))) && dispatch) {
+        hosted->Release();
+        object = ComObject::FromInterface(dispatch);
+    } else {
+        object = new ComObject(reinterpret_cast<intptr_t>(hosted), VT_UNKNOWN, 0);
+    }
+    (void)variable->Assign(static_cast<IObject*>(object));
+    return true;
 }
 
 }  // namespace
@@ -727,12 +768,18 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
     // The list controls measure their rows against a real size.
     if ((type == GuiControlType::ListView || type == GuiControlType::TreeView) && height == PosUnset)
         create_height = 200;
+    if (type == GuiControlType::ActiveX)
+        PrepareActiveXHost();
     HWND hwnd;
     if (type == GuiControlType::StatusBar) {
         hwnd = CreateWindowExA(ex_style, STATUSCLASSNAMEA, text, style, 0, 0, 0, 0, window.hwnd, id, g_instance, nullptr);
     } else {
         hwnd = CreateWindowExA(ex_style, row->class_name, caption.c_str(), style, x, y, create_width, create_height,
                                window.hwnd, id, g_instance, nullptr);
+    }
+    if (hwnd && type == GuiControlType::ActiveX && !TakeHostedControl(hwnd, control.output_var)) {
+        DestroyWindow(hwnd);
+        hwnd = nullptr;
     }
     if (!hwnd)
         return ReportError(line, gui_messages::CantCreateControl);

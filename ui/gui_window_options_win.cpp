@@ -95,6 +95,21 @@ void ParseSizeLimit(GuiWindow& window, const char* value, int* width, int* heigh
         *height = atoi(x + 1) + frame_height;
 }
 
+// The system lets only the foreground's own thread hand the foreground on; when the plain
+// request is refused, this thread shares the foreground thread's input state for a moment.
+void BringToForeground(HWND hwnd) {
+    if (SetForegroundWindow(hwnd) && GetForegroundWindow() == hwnd)
+        return;
+    HWND foreground = GetForegroundWindow();
+    DWORD foreground_thread = foreground ? GetWindowThreadProcessId(foreground, nullptr) : 0;
+    DWORD own_thread = GetCurrentThreadId();
+    bool attached = foreground_thread && foreground_thread != own_thread &&
+                    AttachThreadInput(own_thread, foreground_thread, TRUE);
+    SetForegroundWindow(hwnd);
+    if (attached)
+        AttachThreadInput(own_thread, foreground_thread, FALSE);
+}
+
 }  // namespace
 
 ResultCode ApplyWindowOptions(GuiWindow& window, const char* options, WindowOptionResults& results, Line* line) {
@@ -368,11 +383,22 @@ ResultCode ShowGuiWindow(GuiWindow& window, const char* options, const char* tit
     if (show_state == SW_SHOWNORMAL || show_state == SW_MAXIMIZE || show_state == SW_SHOW ||
         show_state == SW_RESTORE) {
         if (GetForegroundWindow() != hwnd)
-            SetForegroundWindow(hwnd);
+            BringToForeground(hwnd);
         if (window.initial_focus_pending) {
             window.initial_focus_pending = false;
-            if (!GetFocus())
-                SetFocus(hwnd);
+            HWND focus = GetFocus();
+            if (!focus) {
+                SetFocus(hwnd);  // the dialog manager then focuses the first tab stop
+            } else {
+                // Focus on a Tab control: its page is shown afresh, a control of the page focused.
+                for (int tab = 0; tab < window.tab_control_count; ++tab) {
+                    int index = TabControlIndex(window, tab);
+                    if (index >= 0 && window.controls[static_cast<size_t>(index)].hwnd == focus) {
+                        InvalidateRect(hwnd, nullptr, TRUE);
+                        ShowTabPage(window, tab, true);
+                    }
+                }
+            }
         }
     }
     window.first_showing_pending = false;

@@ -103,7 +103,13 @@ LRESULT HandleCtlColor(GuiWindow& window, UINT message, HDC dc, HWND child) {
         return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
     }
     if (!(control.attributes & AttributeBackgroundDefault)) {
-        if (message == WM_CTLCOLORSTATIC && window.background_brush) {
+        // A control on the page of a -Background Tab shows the tab's system colour.
+        bool in_plain_tab = false;
+        if (control.tab_control_index != NoTabControl) {
+            int tab = TabControlIndex(window, control.tab_control_index);
+            in_plain_tab = tab >= 0 && (window.controls[static_cast<size_t>(tab)].attributes & AttributeBackgroundDefault);
+        }
+        if (message == WM_CTLCOLORSTATIC && window.background_brush && !in_plain_tab) {
             SetBkColor(dc, window.background_color);
             return reinterpret_cast<LRESULT>(window.background_brush);
         }

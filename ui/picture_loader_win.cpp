@@ -214,17 +214,14 @@ HANDLE LoadPicture(const char* file, int width, int height, ImageKind* kind, int
             }
         }
     }
-    bool from_picture_object = false;
     if (!image) {
         if (GetFileAttributesA(file) == INVALID_FILE_ATTRIBUTES)
             return nullptr;
         *kind = ImageKind::Bitmap;
         if (use_gdiplus || (extension != "jpg" && extension != "jpeg" && extension != "gif"))
             image = LoadThroughGdiplus(file);
-        if (!image) {
+        if (!image)
             image = LoadThroughPictureObject(file, keep_aspect ? 0 : load_width, keep_aspect ? 0 : load_height);
-            from_picture_object = image != nullptr;
-        }
         if (!image)
             return nullptr;
     }
@@ -256,7 +253,6 @@ HANDLE LoadPicture(const char* file, int width, int height, ImageKind* kind, int
             return again;
         }
     }
-    (void)from_picture_object;
     UINT type = *kind == ImageKind::Bitmap ? IMAGE_BITMAP : *kind == ImageKind::Icon ? IMAGE_ICON : IMAGE_CURSOR;
     HANDLE copy = CopyImage(image, type, width, height, LR_COPYDELETEORG);
     return copy ? copy : image;
