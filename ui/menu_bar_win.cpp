@@ -11,6 +11,7 @@
 #include "host/error_reporting.h"
 #include "host/messages.h"
 #include "host/thread_settings.h"
+#include "input/key_names.h"
 #include "loader/ascii_text.h"
 #include "ui/gui_window.h"
 #include "ui/menu_command_win.h"
@@ -29,7 +30,8 @@ bool IsModifierWord(const std::string& word, const char* modifier) {
     return true;
 }
 
-// The virtual key of a key name or of a single character; 0 when unknown.
+// The virtual key of a key name (as hotkeys name keys) or of a single character; 0 when
+// unknown.
 UINT KeyOf(const std::string& key, BYTE* flags) {
     if (key.size() == 1) {
         // A letter names its key, whatever the case it is written in.
@@ -43,26 +45,7 @@ UINT KeyOf(const std::string& key, BYTE* flags) {
             *flags |= FSHIFT;
         return LOBYTE(scan);
     }
-    static const struct {
-        const char* name;
-        UINT key;
-    } Names[] = {
-        {"Enter", VK_RETURN}, {"Return", VK_RETURN}, {"Esc", VK_ESCAPE}, {"Escape", VK_ESCAPE},
-        {"Space", VK_SPACE}, {"Tab", VK_TAB}, {"Backspace", VK_BACK}, {"BS", VK_BACK},
-        {"Delete", VK_DELETE}, {"Del", VK_DELETE}, {"Insert", VK_INSERT}, {"Ins", VK_INSERT},
-        {"Home", VK_HOME}, {"End", VK_END}, {"PgUp", VK_PRIOR}, {"PgDn", VK_NEXT},
-        {"Up", VK_UP}, {"Down", VK_DOWN}, {"Left", VK_LEFT}, {"Right", VK_RIGHT},
-        {"Pause", VK_PAUSE}, {"AppsKey", VK_APPS}, {"PrintScreen", VK_SNAPSHOT},
-    };
-    for (const auto& row : Names)
-        if (AsciiEqualIgnoringCase(key.c_str(), row.name))
-            return row.key;
-    if ((key[0] == 'F' || key[0] == 'f') && key.size() <= 3) {
-        int number = atoi(key.c_str() + 1);
-        if (number >= 1 && number <= 24)
-            return VK_F1 + static_cast<UINT>(number - 1);
-    }
-    return 0;
+    return KeyNameToVk(key.c_str());
 }
 
 // The accelerator written after the tab of an item's name: modifier words joined by "+" and
