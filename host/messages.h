@@ -318,13 +318,12 @@ namespace window_messages {
 constexpr const char* Parameter1Invalid = "Parameter #1 invalid.  The current thread will exit.";
 constexpr const char* Parameter2Invalid = "Parameter #2 invalid.  The current thread will exit.";
 constexpr const char* Parameter4Invalid = "Parameter #4 invalid.  The current thread will exit.";
-constexpr const char* TargetLabelMissing = "Target label does not exist.  The current thread will exit.";
-constexpr const char* JumpIntoBlock = "A Goto/Gosub must not jump into a block that doesn't enclose it.";
 constexpr const char* BlankGroupName = "Blank group name.";
 constexpr const char* GroupNameTooLong = "Group name too long.";
 constexpr const char* IllegalGroupName = "Illegal group name.";
 
 }  // namespace window_messages
+
 // --- Keyboard and mouse: hotkeys, hooks and hotstrings ---
 
 namespace input_messages {

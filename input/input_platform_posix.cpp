@@ -6,5 +6,5 @@
 #include "input/key_queries.h"
 
 void InstallHotkeyPlatform() {}
-void RegisterKeyStateRoutines() {}
+void RegisterSystemInputRoutines() {}
 void RegisterBlockInputRoutine() {}

@@ -10,6 +10,7 @@
 #include "input/hotkey_command.h"
 #include "input/hotkey_firing.h"
 #include "input/hotkey_names.h"
+#include "input/hotkey_remap.h"
 #include "input/hotkey_platform.h"
 #include "input/hotkeys.h"
 #include "input/hotstrings.h"
@@ -59,6 +60,8 @@ void RegisterInputRoutines() {
     SetMenuMaskKeyConverter(MenuMaskKeyToVk);
     HotkeyLoaderServices services;
     services.is_valid_hotkey = IsValidHotkey;
+    services.is_key_name = IsSingleKeyName;
+    services.expand_remap = GenerateRemapHotkeys;
     SetHotkeyLoaderServices(services);
 
     SetCommandRoutine(ActionListHotkeys, RunListHotkeys);
@@ -66,7 +69,7 @@ void RegisterInputRoutines() {
     SetBuiltInRoutine("GetKeyName", GetKeyFunction);
     SetBuiltInRoutine("GetKeyVK", GetKeyFunction);
     SetBuiltInRoutine("GetKeySC", GetKeyFunction);
-    RegisterKeyStateRoutines();
+    RegisterSystemInputRoutines();
     RegisterBlockInputRoutine();
     RegisterHotkeyFiring();
     SetSuspendHandler(OnSuspend);

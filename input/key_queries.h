@@ -14,5 +14,6 @@ void GetKeyStateFunction(EvalToken& result, EvalToken* parameters[], int count);
 ResultCode RunGetKeyState(Line& line);
 ResultCode RunKeyWait(Line& line);
 
-// The Windows routines; natively nothing is registered for them.
-void RegisterKeyStateRoutines();
+// The routines that need the system's key state and hotkeys (GetKeyState, KeyWait, Hotkey);
+// natively none is registered and the console host refuses them.
+void RegisterSystemInputRoutines();

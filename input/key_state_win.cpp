@@ -97,7 +97,7 @@ ResultCode RunKeyWait(Line&) {
     }
 }
 
-void RegisterKeyStateRoutines() {
+void RegisterSystemInputRoutines() {
     // The Hotkey command too: natively no hotkey may be created, since none could fire and
     // the script would stay resident for nothing.
     SetCommandRoutine(ActionHotkey, RunHotkeyCommand);

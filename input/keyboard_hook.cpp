@@ -442,6 +442,18 @@ HookVerdict PassEvent(EventContext& context) {
             if (!LogicallyDown(ModLCtrl | ModRCtrl) && (!win || !LogicallyDown(ModLAlt | ModRAlt | ModLShift | ModRShift)))
                 SendMaskKey();
         }
+        // Ctrl+Alt+Del and Win+L take the desktop away before the keys' releases could arrive:
+        // every key counts as up again.
+        bool secure_attention = !event.key_up && (event.vk == VkDelete || event.vk == VkDecimal) &&
+                                (g_modifiers_physical & (ModLCtrl | ModRCtrl)) &&
+                                (g_modifiers_physical & (ModLAlt | ModRAlt)) &&
+                                !(g_modifiers_physical & (ModLShift | ModRShift));
+        bool lock_workstation = !event.key_up && event.vk == 'L' && g_modifiers_logical &&
+                                !(g_modifiers_logical & ~(ModLWin | ModRWin));
+        if (secure_attention || lock_workstation) {
+            ClearHookState(HookSource::Keyboard);
+            return HookVerdict::Pass;
+        }
         // The system's own Alt-Tab menu: opened by Tab with Alt down, closed by Alt's release.
         if (event.vk == VkTab && !event.key_up && LogicallyDown(ModLAlt | ModRAlt) && !LogicallyDown(ModLCtrl | ModRCtrl))
             g_alt_tab_menu_visible = true;
@@ -591,6 +603,9 @@ HookVerdict ProcessEvent(HookEvent event) {
     }
 
     if (!record->used_as_prefix && !record->used_as_suffix)
+        return PassEvent(context);
+    // The script's own menus need their clicks, hotkey or not.
+    if (!is_keyboard && (event.vk == VkLButton || event.vk == VkRButton) && g_popup_menu_showing)
         return PassEvent(context);
 
     // A mouse-only script has no keyboard hook to follow the modifiers: ask the system.

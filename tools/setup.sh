@@ -18,10 +18,12 @@ PACKAGES=(
   # Looking at and driving that display: xwd (x11-apps), xwininfo and xdpyinfo (x11-utils),
   # convert and import (imagemagick), outside input (xdotool).
   x11-apps x11-utils imagemagick xdotool
+  # The launcher's tests and `make run` serve downloads from a local Python HTTP server.
+  python3
 )
 # With --bench, also what bench/run.sh compares against and computes with.
 if [ "${1:-}" = --bench ]; then
-  PACKAGES+=(lua5.4 python3 bc)
+  PACKAGES+=(lua5.4 bc)
 fi
 SOURCE_LIST=/etc/apt/sources.list.d/quillstone-src.sources
 

@@ -1,4 +1,4 @@
-// ControlClick, ControlMove, ControlGetPos, ControlFocus, ControlGetFocus, ControlSetText and
+// ControlClick, ControlSend, ControlSendRaw, ControlMove, ControlGetPos, ControlFocus, ControlGetFocus, ControlSetText and
 // ControlGetText. Every message to the control is posted or sent with a time-out, so a hung
 // target cannot stop the script.
 #include <cstring>
@@ -9,6 +9,8 @@
 #include "exec/eval_value.h"
 #include "host/error_reporting.h"
 #include "host/messages.h"
+#include "input/key_sender.h"
+#include "loader/command_table.h"
 #include "loader/ascii_text.h"
 #include "loader/script_model.h"
 #include "vars/variable.h"
@@ -285,7 +287,7 @@ ResultCode RunControlSetText(Line&) {
     HWND control = TargetControl(0, 2);
     if (!control)
         return SetErrorLevel(Outcome::Failure);
-    if (!SendWithTimeout(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(g_arg_text[1]), nullptr, TextTimeout))
+    if (!SetTextWithTimeout(control, g_arg_text[1], TextTimeout))
         return SetErrorLevel(Outcome::Failure);
     WaitControlDelay();
     return SetErrorLevel(Outcome::Success);
@@ -294,20 +296,22 @@ ResultCode RunControlSetText(Line&) {
 // ControlGetText, OutputVar, Control, criteria
 ResultCode RunControlGetText(Line&) {
     HWND control = TargetControl(1, 2);
-    DWORD_PTR length = 0;
-    if (!control || !SendWithTimeout(control, WM_GETTEXTLENGTH, 0, 0, &length, TextTimeout)) {
-        if (StoreOutput(0, std::string()) != Ok)
-            return Fail;
-        return SetErrorLevel(Outcome::Failure);
-    }
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    DWORD_PTR read = 0;
-    bool answered = SendWithTimeout(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), &read,
-                                    TextTimeout);
-    if (!answered)
-        read = 0;
-    text.resize(read < text.size() ? static_cast<size_t>(read) : text.size() - 1);
+    std::string text;
+    bool answered = control && ReadTextWithTimeout(control, &text, TextTimeout);
     if (StoreOutput(0, text) != Ok)
         return Fail;
     return SetErrorLevel(answered ? Outcome::Success : Outcome::Failure);
+}
+
+// ControlSend and ControlSendRaw: Control, Keys, criteria
+ResultCode RunControlSend(Line& line) {
+    HWND window = WinExist(CriteriaAt(2));
+    HWND control = nullptr;
+    if (window)
+        control = AsciiEqualIgnoringCase(g_arg_text[0], "qls_parent") ? window : FindControl(window, g_arg_text[0]);
+    if (!control)
+        return SetErrorLevel(Outcome::Failure);
+    SendKeySequence(g_arg_text[1], line.action_type == ActionControlSendRaw ? RawKeys::Yes : RawKeys::No,
+                    SendMode::Event, control);
+    return SetErrorLevel(Outcome::Success);
 }

@@ -182,17 +182,7 @@ ResultCode ListViewList(HWND list_view, const char* options) {
 }
 
 // The text of an edit control, whole.
-bool EditText(HWND edit, std::string* text) {
-    LRESULT length;
-    if (!Ask(edit, WM_GETTEXTLENGTH, 0, 0, &length, ListTimeout))
-        return false;
-    text->assign(static_cast<size_t>(length) + 1, '\0');
-    LRESULT read;
-    if (!Ask(edit, WM_GETTEXT, text->size(), reinterpret_cast<LPARAM>(text->data()), &read, ListTimeout))
-        return false;
-    text->resize(static_cast<size_t>(read) < text->size() ? static_cast<size_t>(read) : text->size() - 1);
-    return true;
-}
+bool EditText(HWND edit, std::string* text) { return ReadTextWithTimeout(edit, text, ListTimeout); }
 
 ResultCode EditSelection(HWND edit, const char* command) {
     DWORD start = 0, end = 0;

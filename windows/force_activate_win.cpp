@@ -5,15 +5,13 @@
 
 #include "host/message_pump.h"
 #include "host/pseudo_threads.h"
+#include "input/key_sender.h"
 #include "loader/directives.h"
 
 namespace {
 
 constexpr int AttemptMilliseconds = 10;
 constexpr int ForcefulAttempts = 5;
-// The extra information that marks the Alt presses as the script's own, so that its keyboard
-// hook passes them without counting them as the user's.
-constexpr ULONG_PTR GeneratedInputMarker = 0xFFC3D44D;
 
 bool IsOwnThread(DWORD thread) { return thread == GetCurrentThreadId(); }
 
@@ -46,8 +44,10 @@ HWND GentleAttempt(HWND target, HWND original) {
 
 void PressAltTwice() {
     for (int round = 0; round < 2; ++round) {
-        keybd_event(VK_MENU, 0, 0, GeneratedInputMarker);
-        keybd_event(VK_MENU, 0, KEYEVENTF_KEYUP, GeneratedInputMarker);
+        // Marked as the script's own, so that its keyboard hook passes them without taking them
+        // for the user's.
+        SendSingleKeyEvent(KeyEventType::Down, VK_MENU, 0, MarkerCountModifiers);
+        SendSingleKeyEvent(KeyEventType::Up, VK_MENU, 0, MarkerCountModifiers);
     }
 }
 

@@ -56,6 +56,7 @@ ResultCode RunSendMessage(Line& line);
 
 // --- Controls ---
 ResultCode RunControlClick(Line& line);
+ResultCode RunControlSend(Line& line);
 ResultCode RunControlMove(Line& line);
 ResultCode RunControlGetPos(Line& line);
 ResultCode RunControlFocus(Line& line);
@@ -66,3 +67,8 @@ ResultCode RunControl(Line& line);
 ResultCode RunControlGet(Line& line);
 ResultCode RunStatusBarGetText(Line& line);
 ResultCode RunStatusBarWait(Line& line);
+
+// --- The screen ---
+ResultCode RunPixelGetColor(Line& line);
+ResultCode RunPixelSearch(Line& line);
+ResultCode RunImageSearch(Line& line);

@@ -181,12 +181,10 @@ ResultCode ActivateGroup(WindowGroup& group, bool reverse, int noted_spec) {
         if (noted_spec >= 0)
             start = static_cast<size_t>(noted_spec);
     }
-    if (group.specs.empty())
-        return SetErrorLevel(Outcome::Failure);
     FindWhich which = reverse && active_spec < 0 ? FindWhich::First : FindWhich::Last;
-    if (ActivateNextMember(group, start, which))
+    if (!group.specs.empty() && ActivateNextMember(group, start, which))
         return SetErrorLevel(Outcome::Success);
-    if (held_at_start > 1) {
+    if (held_at_start > 1 && !group.specs.empty()) {
         // Every member has had its turn: start the round again from the active window.
         g_history.clear();
         AddToHistory(active);

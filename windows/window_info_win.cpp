@@ -174,13 +174,9 @@ BOOL CALLBACK CollectText(HWND child, LPARAM context) {
     auto* collection = reinterpret_cast<TextCollection*>(context);
     if (!collection->detect_hidden_text && !IsWindowVisible(child))
         return TRUE;
-    size_t length = WindowTextLengthWithTimeout(child);
-    if (length == 0)
-        return TRUE;
-    std::string text(length + 1, '\0');
-    length = ReadWindowTextWithTimeout(child, text.data(), text.size());
-    if (length > 0) {
-        collection->text.append(text.data(), length);
+    std::string text;
+    if (ReadTextWithTimeout(child, &text) && !text.empty()) {
+        collection->text += text;
         collection->text += "\r\n";
     }
     return TRUE;

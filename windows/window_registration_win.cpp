@@ -45,6 +45,8 @@ void RegisterWindowRoutines() {
         {ActionPostMessage, RunPostMessage},
         {ActionSendMessage, RunSendMessage},
         {ActionControlClick, RunControlClick},
+        {ActionControlSend, RunControlSend},
+        {ActionControlSendRaw, RunControlSend},
         {ActionControlMove, RunControlMove},
         {ActionControlGetPos, RunControlGetPos},
         {ActionControlFocus, RunControlFocus},
@@ -55,6 +57,9 @@ void RegisterWindowRoutines() {
         {ActionControlGet, RunControlGet},
         {ActionStatusBarGetText, RunStatusBarGetText},
         {ActionStatusBarWait, RunStatusBarWait},
+        {ActionPixelGetColor, RunPixelGetColor},
+        {ActionPixelSearch, RunPixelSearch},
+        {ActionImageSearch, RunImageSearch},
     };
     for (const auto& row : Commands)
         SetCommandRoutine(row.action, row.routine);

@@ -28,8 +28,7 @@ struct CriteriaWord {
     const char* word;
     CriterionBit bit;
 };
-// Longer words first where one begins another ("pid" is not "id", but "id" must not catch
-// "idle"-like text before "pid" is tried: order only matters for shared beginnings).
+// No word begins another, so their order does not matter.
 constexpr CriteriaWord Words[] = {
     {"class", CriterionClass}, {"group", CriterionGroup}, {"pid", CriterionPid},
     {"exe", CriterionExe},     {"id", CriterionId},
@@ -272,14 +271,17 @@ bool ParseCriteria(WindowQuery& query, const ThreadSettings& settings, const Win
 }
 
 bool TestWindow(WindowQuery& query, HWND candidate, RecordMatch record) {
-    std::string title;
     bool have_title = false;
+    // One read into the query's buffer: a search over many windows reads one title each.
     auto candidate_title = [&]() -> const char* {
         if (!have_title) {
-            title = WindowTitle(candidate);
+            if (query.title_buffer.empty())
+                query.title_buffer.resize(MaxTitleLength + 1);
+            if (GetWindowTextA(candidate, query.title_buffer.data(), static_cast<int>(query.title_buffer.size())) <= 0)
+                query.title_buffer[0] = '\0';
             have_title = true;
         }
-        return title.c_str();
+        return query.title_buffer.data();
     };
     if ((query.criteria & CriterionTitle) && !TitleMatches(candidate_title(), query.title, query.match_mode))
         return false;
@@ -418,26 +420,48 @@ bool WindowIsHung(HWND window) {
     return !SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, TextTimeoutMilliseconds, &answer);
 }
 
+// The text messages go out in their wide form: the system converts the ANSI form of
+// WM_GETTEXTLENGTH with a further message of its own that has no time-out, which a hung window
+// never answers.
+bool ReadTextWithTimeout(HWND window, std::string* text, UINT milliseconds) {
+    text->clear();
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, milliseconds, &length))
+        return false;
+    std::wstring wide(static_cast<size_t>(length) + 1, L'\0');
+    DWORD_PTR read = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXT, wide.size(), reinterpret_cast<LPARAM>(wide.data()), SMTO_ABORTIFHUNG,
+                             milliseconds, &read))
+        return false;
+    int wide_length = static_cast<int>(static_cast<size_t>(read) < wide.size() ? read : wide.size() - 1);
+    while (wide_length > 0 && wide[static_cast<size_t>(wide_length) - 1] == L'\0')
+        --wide_length;
+    int size = WideCharToMultiByte(CP_ACP, 0, wide.data(), wide_length, nullptr, 0, nullptr, nullptr);
+    if (size > 0) {
+        text->assign(static_cast<size_t>(size), '\0');
+        WideCharToMultiByte(CP_ACP, 0, wide.data(), wide_length, text->data(), size, nullptr, nullptr);
+    }
+    return true;
+}
+
+bool SetTextWithTimeout(HWND window, const char* text, UINT milliseconds) {
+    int size = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    std::wstring wide(static_cast<size_t>(size > 0 ? size : 1), L'\0');
+    if (size > 0)
+        MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), size);
+    DWORD_PTR answer;
+    return SendMessageTimeoutW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()), SMTO_ABORTIFHUNG,
+                               milliseconds, &answer) != 0;
+}
+
 size_t ReadWindowTextWithTimeout(HWND window, char* buffer, size_t size) {
     if (size == 0)
         return 0;
-    buffer[0] = '\0';
-    DWORD_PTR length = 0;
-    if (!SendMessageTimeoutA(window, WM_GETTEXT, size, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG,
-                             TextTimeoutMilliseconds, &length))
-        length = 0;
-    if (length >= size)
-        length = size - 1;
+    std::string text;
+    ReadTextWithTimeout(window, &text, TextTimeoutMilliseconds);
+    size_t length = text.size() < size ? text.size() : size - 1;
+    memcpy(buffer, text.data(), length);
     buffer[length] = '\0';
-    while (length > 0 && buffer[length - 1] == '\0')
-        --length;
-    return length;
-}
-
-size_t WindowTextLengthWithTimeout(HWND window) {
-    DWORD_PTR length = 0;
-    if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, TextTimeoutMilliseconds, &length))
-        return 0;
     return length;
 }
 

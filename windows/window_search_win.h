@@ -70,6 +70,8 @@ struct WindowQuery {
 
     int found_count = 0;
     HWND last_match = nullptr;
+    // Where the candidates' titles are read.
+    std::vector<char> title_buffer;
 };
 
 // Reads the criteria under `settings` into `query`. False when no window can match: qls_id names
@@ -100,11 +102,14 @@ void SetLastFoundWindow(HWND window);
 
 // Whether the window's thread has stopped answering messages.
 bool WindowIsHung(HWND window);
-// WM_GETTEXT with a time-out, so a hung window cannot stop the script. The length read
-// (clipped to size - 1), 0 when the window did not answer.
+// The window's text through WM_GETTEXT with a time-out, so a hung window cannot stop the
+// script; false (and an empty text) when the window did not answer.
+bool ReadTextWithTimeout(HWND window, std::string* text, UINT milliseconds = 5000);
+// The same into a buffer: the length read (clipped to size - 1), 0 when the window did not
+// answer.
 size_t ReadWindowTextWithTimeout(HWND window, char* buffer, size_t size);
-// WM_GETTEXTLENGTH with the same time-out; 0 when the window did not answer.
-size_t WindowTextLengthWithTimeout(HWND window);
+// WM_SETTEXT with a time-out; false when the window did not answer.
+bool SetTextWithTimeout(HWND window, const char* text, UINT milliseconds = 5000);
 // The window's title as GetWindowText reads it, whole.
 std::string WindowTitle(HWND window);
 // The top-level window a control belongs to.

@@ -189,8 +189,8 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
 }
 
 HWND CreateTopLevel(const char* title, HMENU menu, int x, int y) {
-    // Shown by the caller once its controls exist: a test that waits for the window may then
-    // use them at once.
+    // Shown by the caller once its controls exist, so a test that waits for the window may use
+    // them at once; shown without activation, so tests running beside it keep their focus.
     return CreateWindowExA(0, "QlsTestTarget", title, WS_OVERLAPPEDWINDOW, x, y, 640, 480, nullptr, menu,
                            GetModuleHandleA(nullptr), nullptr);
 }
@@ -227,7 +227,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         for (int index = 1; index <= count; ++index) {
             char title[128];
             snprintf(title, sizeof title, "%s%d", prefix, index);
-            ShowWindow(CreateTopLevel(title, nullptr, 10 + index % 50, 10 + index % 40), SW_SHOWNORMAL);
+            ShowWindow(CreateTopLevel(title, nullptr, 10 + index % 50, 10 + index % 40), SW_SHOWNOACTIVATE);
         }
     } else {
         HWND window = CreateTopLevel(__argv[2], g_mode == Mode::Controls ? CreateMenuBar() : nullptr, 100, 100);
@@ -235,7 +235,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
             CreateControls(window);
         else if (g_mode == Mode::Hang || g_mode == Mode::Refuse)
             Child(window, "Edit", "frozen text", WS_BORDER, 10, 10, 200, 24, IdEdit);
-        ShowWindow(window, SW_SHOWNORMAL);
+        ShowWindow(window, SW_SHOWNOACTIVATE);
         if (g_mode == Mode::Hang)
             SetTimer(window, 1, 300, nullptr);
     }

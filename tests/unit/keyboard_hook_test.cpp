@@ -25,6 +25,8 @@ Vk VkOf(const std::string& name) {
     if (name == "LWin") return VkLWin;
     if (name == "RCtrl") return VkRControl;
     if (name == "Tab") return VkTab;
+    if (name == "LAlt") return VkLMenu;
+    if (name == "Del") return VkDelete;
     if (name.size() == 1) return static_cast<Vk>(toupper(name[0]));
     return 0;
 }
@@ -168,6 +170,20 @@ TEST_F(KeyboardHookTest, AltTabCombination) {
     EXPECT_EQ(Posted(), "");
 }
 
+TEST_F(KeyboardHookTest, CtrlAltDelAndWinLForgetTheKeysDown) {
+    Define({"$a"});
+    Run("+LCtrl +LAlt");
+    EXPECT_EQ(g_modifiers_logical, ModLCtrl | ModLAlt);
+    EXPECT_EQ(Run("+Del"), "P");
+    EXPECT_EQ(g_modifiers_logical, 0);
+    EXPECT_EQ(g_modifiers_physical, 0);
+    Run("+LWin");
+    EXPECT_EQ(Run("+l"), "P");
+    EXPECT_EQ(g_modifiers_logical, 0);
+    Run("+LShift +l");
+    EXPECT_EQ(g_modifiers_logical, ModLShift);  // not Win alone: an ordinary key
+}
+
 TEST_F(KeyboardHookTest, DisabledHotkeyPassesItsKey) {
     Define({"$a"});
     g_hotkeys[0]->first_variant->enabled = false;
@@ -184,6 +200,8 @@ TEST_F(KeyboardHookTest, KeyHistoryRecordsTypes) {
     EXPECT_NE(text.find("\r\n41  01E\th\td\t"), std::string::npos) << text;
     EXPECT_NE(text.find("\r\n41  01E\ti\td\t"), std::string::npos) << text;
     EXPECT_NE(text.find("\r\n41  01E\ts\tu\t"), std::string::npos) << text;
+    // The second newest entry the script did not generate: the press of a.
+    EXPECT_EQ(PriorKeyName(), "A");
     SetKeyHistorySize(0);
     EXPECT_EQ(PriorKeyName(), "");
     SetKeyHistorySize(40);

@@ -251,6 +251,10 @@ std::wstring DialogMessage(HWND dialog) {
     return {};
 }
 
+bool SelectFolder(HWND dialog, const std::wstring& path) {
+    return FindDescendant(dialog, L"SysTreeView32", FolderTreeId) && TrySelectFolder(dialog, path);
+}
+
 void PressDefaultButton(HWND dialog) {
     PressButton(dialog, DefaultButtonId(dialog));
 }

@@ -36,4 +36,8 @@ enum class AnswerOutcome {
 // or save dialog, the selection of a folder dialog, otherwise the first edit control.
 [[nodiscard]] AnswerOutcome AnswerDialog(HWND dialog, const std::wstring& button, const std::optional<std::wstring>& text);
 
+// Selects `path` in a folder dialog's tree (read back to be sure); false when the dialog has
+// no folder tree or the selection did not land there.
+[[nodiscard]] bool SelectFolder(HWND dialog, const std::wstring& path);
+
 }  // namespace watcher
