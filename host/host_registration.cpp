@@ -19,6 +19,8 @@
 #include "objects/com_registration.h"
 #include "objects/object_model.h"
 #include "ui/dialog_commands.h"
+#include "ui/list_functions.h"
+#include "ui/menus.h"
 #include "windows/window_settings.h"
 
 void RegisterHostRoutines() {
@@ -39,6 +41,8 @@ void RegisterHostRoutines() {
     SetCommandRoutine(ActionSetTimer, RunSetTimerCommand);
     SetCommandRoutine(ActionOnExit, RunOnExitCommand);
     SetCommandRoutine(ActionReload, RunReloadCommand);
+    RegisterMenuRoutines();
+    RegisterListFunctions();
     RegisterWindowRoutines();
     RegisterInputRoutines();
     RegisterSendRoutines();

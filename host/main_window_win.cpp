@@ -81,7 +81,7 @@ void HandleTrayIcon(HWND window, LPARAM mouse_message) {
     case WM_LBUTTONDBLCLK: {
         // The tray menu acts on one kind of click: a double click also begins with a press.
         int clicks = mouse_message == WM_LBUTTONDOWN ? 1 : 2;
-        if (clicks != g_tray_click_count)
+        if (clicks != TrayClickCount())
             return;
         UINT default_item = TrayMenuDefaultItem();
         if (default_item >= FirstStandardCommandId)

@@ -286,6 +286,31 @@ constexpr const char* EmptyBufferWritten =
 
 }  // namespace dll_messages
 
+// --- Menus ---
+
+namespace menu_messages {
+
+constexpr const char* Parameter2Invalid = "Parameter #2 invalid.  The current thread will exit.";
+constexpr const char* TrayOnly = "Supported only for the tray menu  The current thread will exit.";
+constexpr const char* MenuNameTooLong = "Menu name too long.  The current thread will exit.";
+constexpr const char* MenuMissing = "Menu does not exist.  The current thread will exit.";
+constexpr const char* OutOfMemory = "Out of memory.  The current thread will exit.";
+constexpr const char* TrayNotDeletable = "Tray menu must not be deleted.  The current thread will exit.";
+constexpr const char* ItemsInUse = "Can't delete items (in use?).  The current thread will exit.";
+constexpr const char* ItemNameBlank = "Parameter #3 must not be blank in this case.  The current thread will exit.";
+constexpr const char* SubmenuMissing = "Submenu does not exist.  The current thread will exit.";
+constexpr const char* SubmenuHoldsParent = "Submenu must not contain its parent menu.  The current thread will exit.";
+constexpr const char* TargetLabelMissing = "Target label does not exist.  The current thread will exit.";
+constexpr const char* TooManyItems = "Too many menu items.  The current thread will exit.";
+constexpr const char* ItemNameTooLong = "Menu item name too long.  The current thread will exit.";
+constexpr const char* ItemNameInUse = "Menu item name already in use (or too long).  The current thread will exit.";
+constexpr const char* ItemMissing = "Nonexistent menu item.  The current thread will exit.";
+constexpr const char* IconNotLoaded = "Can't load icon.  The current thread will exit.";
+// The tray menu could not be made at start-up; the program ends.
+constexpr const char* NoTrayMemory = "No tray mem";
+
+}  // namespace menu_messages
+
 // --- Window automation: window search, window and control commands, screen searches ---
 
 namespace window_messages {

@@ -95,3 +95,11 @@ void UpdateTrayIcon(TrayRefresh refresh) {
         g_shown_suspended = suspended;
     }
 }
+
+void UpdateTrayTip() {
+    if (!g_tray_icon.hWnd)
+        return;
+    SetTip(g_tray_icon);
+    g_tray_icon.uFlags = NIF_TIP;
+    Shell_NotifyIconA(NIM_MODIFY, &g_tray_icon);
+}

@@ -15,6 +15,8 @@ struct CustomTray {
     HICON large_icon = nullptr;
     bool frozen = false;
     char tip[MaxTrayTipLength + 1] = "";  // empty: the script's file name
+    char file[260] = "";                  // the icon's file (A_IconFile), empty without one
+    int number = 0;                       // its icon number (A_IconNumber)
 };
 extern CustomTray g_custom_tray;
 
@@ -23,3 +25,5 @@ bool TryAddTrayIcon();
 // Removes the icon if it was added.
 void RemoveTrayIcon();
 bool TrayIconExists();
+// Shows the current tip (the custom one, else the script's file name) on the icon.
+void UpdateTrayTip();

@@ -1,6 +1,6 @@
-// The tray menu's standard items ("&Open", "&Suspend Hotkeys", "&Pause Script", "E&xit") as a
-// plain popup menu, shown on a right click of the tray icon. The script's own menus will take
-// this over and append the script's items after these.
+// The tray menu as the tray icon uses it: the standard items' command IDs, the default item a
+// click on the icon runs, and the menu a right click shows. The menu itself is the script's
+// menu "Tray", built by the Menu command.
 #pragma once
 
 #include <windows.h>
@@ -20,10 +20,10 @@ constexpr UINT FirstStandardCommandId = TrayOpenId;
 constexpr UINT LastStandardCommandId = 65412;
 
 // How many clicks on the tray icon run the default item: 1 or 2 (Menu, Tray, Click).
-extern int g_tray_click_count;
+int TrayClickCount();
 
-// The ID of the item a double click on the tray icon runs, or 0 when there is none ("&Open",
-// present only when the script allowed the main window).
+// The ID of the item a click on the tray icon runs, or 0 when there is none: the tray menu's
+// default item, else "&Open" when the standard items are shown and the main window allowed.
 UINT TrayMenuDefaultItem();
 
 // Shows the tray menu at the mouse position, its check marks showing the suspended state and

@@ -13,6 +13,7 @@
 #include "loader/ascii_text.h"
 #include "loader/command_table.h"
 #include "ui/gui_internal_win.h"
+#include "ui/menu_bar_win.h"
 #include "vars/variable.h"
 
 void RegisterGuiWindowServices();
@@ -199,16 +200,7 @@ ResultCode RunGui(Line& line) {
         window->margin_x = MarginValue(param2, window->margin_x);
         window->margin_y = MarginValue(param3, window->margin_y);
         return Ok;
-    case GuiSubCommand::Menu:
-        if (!*param2) {
-            SetMenu(window->hwnd, nullptr);
-            if (window->accelerators)
-                DestroyAcceleratorTable(window->accelerators);
-            window->accelerators = nullptr;
-            return Ok;
-        }
-        // Menu bars come from the script's menus, which are not part of this build yet.
-        return ReportError(&line, gui_messages::MenuDoesNotExist, Fail, param2);
+    case GuiSubCommand::Menu: return AttachMenuBar(*window, param2, line);
     case GuiSubCommand::Tab: return SetGuiTab(*window, param2, param3, param4, &line);
     case GuiSubCommand::ListView:
     case GuiSubCommand::TreeView: {

@@ -17,6 +17,7 @@
 #include "loader/function.h"
 #include "ui/gui_control_options_win.h"
 #include "ui/gui_internal_win.h"
+#include "ui/list_targets_win.h"
 #include "vars/variable.h"
 
 namespace {
@@ -1092,7 +1093,10 @@ LRESULT HandleControlNotify(GuiWindow& window, int index, NMHDR& header, bool* h
         case NM_DBLCLK: PostControlEvent(window, index, GuiEventDoubleClick, focused); break;
         case NM_RCLICK: if (alt_submit) PostControlEvent(window, index, GuiEventRightClick, focused); break;
         case NM_RDBLCLK: PostControlEvent(window, index, 'R', focused); break;
-        case LVN_COLUMNCLICK: PostControlEvent(window, index, GuiEventColClick, list->iSubItem + 1); break;
+        case LVN_COLUMNCLICK:
+            SortOnHeaderClick(control, list->iSubItem);
+            PostControlEvent(window, index, GuiEventColClick, list->iSubItem + 1);
+            break;
         case LVN_BEGINDRAG: PostControlEvent(window, index, 'D', list->iItem + 1); break;
         case LVN_BEGINRDRAG: PostControlEvent(window, index, 'd', list->iItem + 1); break;
         case LVN_BEGINLABELEDITA:

@@ -17,6 +17,7 @@
 #include "objects/com_object_win.h"
 #include "ui/gui_control_options_win.h"
 #include "ui/gui_internal_win.h"
+#include "ui/list_targets_win.h"
 #include "vars/variable.h"
 
 namespace {
@@ -1066,6 +1067,15 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
         StripVisualTheme(hwnd);
     window.controls.push_back(control);
     GuiControlRec& added = window.controls.back();
+    // The list functions work on the ListView or TreeView added last (until Gui, ListView or
+    // Gui, TreeView names another).
+    if (type == GuiControlType::ListView) {
+        window.current_list_view = static_cast<int>(window.controls.size() - 1);
+        if (ListViewData* data = ListViewDataOf(added))
+            data->no_header_sort = options.no_sort;
+    } else if (type == GuiControlType::TreeView) {
+        window.current_tree_view = static_cast<int>(window.controls.size() - 1);
+    }
     window.last_width_computed = width_computed;
     if (!options.hwnd_variable.empty()) {
         Variable* variable = LookupOrCreateVariable(ScopeMode::Default, options.hwnd_variable.c_str());

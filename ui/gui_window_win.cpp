@@ -236,7 +236,8 @@ LRESULT WindowMessage(GuiWindow& window, HWND hwnd, UINT message, WPARAM wparam,
             return 0;
         }
         if (id > 11002 && lparam == 0) {
-            PostMessageA(g_main_window, WM_COMMAND, wparam, 0);  // a menu-bar item
+            // A menu-bar item: its thread learns which window's bar it came from.
+            PostMessageA(hwnd, MenuItemMessage, wparam, 0);
             return 0;
         }
         int index = static_cast<int>(id) - ControlIdOffset;
