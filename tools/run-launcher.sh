@@ -1,18 +1,22 @@
 #!/bin/bash
 # Starts the launcher build of the run-time under Wine. With a display of the user's own it
 # runs there. Without one it runs on a virtual display and saves what a user sees there:
-# docs/launcher-download.png, the progress window of a download (shown by a copy of the
-# launcher that downloads from a slow server on 127.0.0.1, since the product's own address
-# is not reachable from here), then docs/launcher.png, the launcher's window. Either way the
-# launcher runs until it exits or is interrupted.
+# launcher-download.png, the progress window of a download (shown by a copy of the launcher
+# that downloads from a slow server on 127.0.0.1, since the product's own address is not
+# reachable from here), then launcher.png, the launcher's window. The pictures go to build/
+# (QLS_SCREENSHOT_DIR=docs refreshes the ones the README shows). Either way the launcher runs
+# until it exits or is interrupted.
 set -euo pipefail
 
 repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir="$repo_root/build/x86_64"
 launcher="$build_dir/bin/VornLauncher.exe"
 probe="$build_dir/tests/launcher/launcher_probe.exe"
-launcher_picture="$repo_root/docs/launcher.png"
-download_picture="$repo_root/docs/launcher-download.png"
+picture_dir="${QLS_SCREENSHOT_DIR:-build}"
+[[ "$picture_dir" == /* ]] || picture_dir="$repo_root/$picture_dir"
+mkdir -p "$picture_dir"
+launcher_picture="$picture_dir/launcher.png"
+download_picture="$picture_dir/launcher-download.png"
 window_wait_ms=20000
 
 if [ ! -f "$launcher" ]; then
