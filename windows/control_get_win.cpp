@@ -189,9 +189,12 @@ ResultCode EditSelection(HWND edit, const char* command) {
     LRESULT answer;
     if (!Ask(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end), &answer))
         return Failed();
-    // The reply carries both positions too; the pointers reach only a control of this process.
-    start = LOWORD(answer);
-    end = HIWORD(answer);
+    // The system carries the two positions back across processes; the reply holds them too,
+    // cut to 16 bits, for a control that leaves them unset.
+    if (start == 0 && end == 0) {
+        start = LOWORD(answer);
+        end = HIWORD(answer);
+    }
     if (Is(command, "Selected")) {
         if (start == end)
             return Result(std::string());
