@@ -15,16 +15,6 @@
 
 namespace {
 
-int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The clipboard's text is not held by its variable, so reading it as a value needs a home
 // of its own. Values are read on the main thread only, and one such read at a time.
 std::string g_clipboard_text;

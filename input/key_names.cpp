@@ -69,19 +69,10 @@ constexpr VkScPair ScToVkFixed[] = {
     {VkDivide, 0x135}, {VkRShift, 0x136}, {VkRMenu, 0x138}, {VkNumlock, 0x145},
 };
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    c = AsciiLower(c);
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 // The value of the hex digits at `text`, stopping at the first other character; wraps.
 uint32_t ReadHex(const char* text) {
     uint32_t value = 0;
-    for (int digit; (digit = HexDigit(*text)) >= 0; ++text)
+    for (int digit; (digit = HexDigitValue(*text)) >= 0; ++text)
         value = value * 16 + static_cast<uint32_t>(digit);
     return value;
 }

@@ -26,22 +26,12 @@ bool EqualsIgnoringCase(std::string_view text, const char* word) {
     return text.size() == strlen(word) && StartsWithIgnoringCase(text, word);
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Reads hex digits up to the first other character; `found` tells whether there was one.
 uint64_t ReadHex(std::string_view text, bool* found = nullptr) {
     uint64_t value = 0;
     size_t i = 0;
-    for (; i < text.size() && HexDigit(text[i]) >= 0; ++i)
-        value = value * 16 + static_cast<uint64_t>(HexDigit(text[i]));
+    for (; i < text.size() && HexDigitValue(text[i]) >= 0; ++i)
+        value = value * 16 + static_cast<uint64_t>(HexDigitValue(text[i]));
     if (found)
         *found = i > 0;
     return value;
@@ -55,8 +45,8 @@ int64_t ReadCount(std::string_view text) {
         negative = text[i++] == '-';
     int64_t value = 0;
     if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
-        for (i += 2; i < text.size() && HexDigit(text[i]) >= 0; ++i)
-            value = (value << 4 | HexDigit(text[i])) & 0x7FFFFFFFFFFFFFF;
+        for (i += 2; i < text.size() && HexDigitValue(text[i]) >= 0; ++i)
+            value = (value << 4 | HexDigitValue(text[i])) & 0x7FFFFFFFFFFFFFF;
     } else {
         for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
             value = value < 100000000000000000 ? value * 10 + (text[i] - '0') : value;

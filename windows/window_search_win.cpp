@@ -9,6 +9,7 @@
 #include "host/thread_settings.h"
 #include "lib/regex_match.h"
 #include "loader/ascii_text.h"
+#include "loader/parser_text.h"
 #include "windows/window_groups_win.h"
 #include "windows/window_process_win.h"
 
@@ -183,32 +184,7 @@ bool TitleMatches(const char* text, const std::string& pattern, int match_mode) 
     }
 }
 
-int64_t ParseWindowNumber(const char* text) {
-    while (IsBlank(*text))
-        ++text;
-    bool negative = false;
-    if (*text == '-' || *text == '+') {
-        negative = *text == '-';
-        ++text;
-    }
-    uint64_t value = 0;
-    if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        for (text += 2;; ++text) {
-            char c = AsciiLower(*text);
-            if (c >= '0' && c <= '9')
-                value = value * 16 + static_cast<uint64_t>(c - '0');
-            else if (c >= 'a' && c <= 'f')
-                value = value * 16 + static_cast<uint64_t>(c - 'a' + 10);
-            else
-                break;
-        }
-    } else {
-        for (; *text >= '0' && *text <= '9'; ++text)
-            value = value * 10 + static_cast<uint64_t>(*text - '0');
-    }
-    auto result = static_cast<int64_t>(value);
-    return negative ? -result : result;
-}
+int64_t ParseWindowNumber(const char* text) { return parser_text::ParseIntegerText(text); }
 
 std::string HandleText(HWND window) {
     char text[32];
