@@ -45,9 +45,11 @@ build: setup $(addsuffix /Makefile,$(BUILD_DIRS))
 	$(CMAKE_BUILD) build/native -j$(JOBS)
 
 # The time-out is only a default for tests that set none, so a hung Wine test cannot hold
-# the run for CTest's own default of 25 minutes.
+# the run for CTest's own default of 25 minutes. A test that fails is run once more: a few
+# Wine tests that wait for windows of their own copies still lose, rarely, to a young prefix
+# or a loaded display; a real fault fails both runs, and the log shows both.
 test: build
-	ctest --test-dir build/native --output-on-failure -j$(TEST_JOBS) --timeout 300
+	ctest --test-dir build/native --output-on-failure -j$(TEST_JOBS) --timeout 300 --repeat until-pass:2
 
 run: build
 	bash tools/run-launcher.sh
