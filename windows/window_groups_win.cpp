@@ -68,7 +68,7 @@ ResultCode RunGroupAdd(Line& line) {
         group->jump_label = label;
     }
     WindowSpec spec{g_arg_text[1], g_arg_text[2], g_arg_text[4], g_arg_text[5]};
-    // An empty specification means every window but the desktop.
+    // An entry with no criteria means every window but the desktop.
     if (spec.title.empty() && spec.text.empty() && spec.exclude_title.empty() && spec.exclude_text.empty())
         spec.exclude_title = "Program Manager";
     for (const WindowSpec& existing : group->specs)
@@ -145,7 +145,7 @@ void AddToHistory(HWND window) {
 
 bool IsReverse(const char* word) { return AsciiEqualIgnoringCase(word, "R"); }
 
-// Activates the next member not yet visited, trying each specification in circular order from
+// Activates the next member not yet visited, trying each entry in circular order from
 // `start`. True when a window was activated.
 bool ActivateNextMember(WindowGroup& group, size_t start, FindWhich which) {
     size_t count = group.specs.size();

@@ -1,4 +1,4 @@
-// Window groups: named lists of window specifications that GroupAdd fills and the group
+// Window groups: named lists of window criteria that GroupAdd fills and the group
 // commands and the qls_group criterion use.
 #pragma once
 
@@ -22,9 +22,9 @@ struct WindowGroup {
 
 // The group of that name (ignoring case), or null.
 WindowGroup* FindWindowGroup(const char* name);
-// The index of the first specification `window` matches under `settings`, or -1.
+// The index of the first entry whose criteria `window` matches under `settings`, or -1.
 int GroupSpecMatching(const WindowGroup& group, HWND window, const ThreadSettings& settings);
-// The top-level windows, in Z-order, that match any of the group's specifications (visible
+// The top-level windows, in Z-order, that match any of the group's entries (visible
 // ones unless hidden windows are detected).
 std::vector<HWND> GroupMembers(const WindowGroup& group, const ThreadSettings& settings);
 // For the commands that take "qls_group NAME" as their whole WinTitle: the group named, or null

@@ -25,7 +25,7 @@ struct WindowCriteria {
 };
 
 // An owning copy of the criteria, for waits that must not see variables change meanwhile and
-// for group specifications.
+// for the entries of window groups.
 struct WindowSpec {
     std::string title, text, exclude_title, exclude_text;
 
