@@ -47,42 +47,21 @@ struct Parser {
     bool existing;
     Line* line;
 
-    void Style(bool adding, DWORD bits) {
-        if (adding) {
-            options.style_add |= bits;
-            options.style_remove &= ~bits;
-        } else {
-            options.style_remove |= bits;
-            options.style_add &= ~bits;
-        }
+    // An option word adds its bits to one mask and takes them out of the opposite one, so
+    // the last word about a bit wins.
+    template <typename Bits>
+    static void AddOrRemove(bool adding, Bits bits, Bits& add, Bits& remove) {
+        Bits& gains = adding ? add : remove;
+        Bits& loses = adding ? remove : add;
+        gains = static_cast<Bits>(gains | bits);
+        loses = static_cast<Bits>(loses & ~bits);
     }
-    void ExStyle(bool adding, DWORD bits) {
-        if (adding) {
-            options.ex_style_add |= bits;
-            options.ex_style_remove &= ~bits;
-        } else {
-            options.ex_style_remove |= bits;
-            options.ex_style_add &= ~bits;
-        }
-    }
+    void Style(bool adding, DWORD bits) { AddOrRemove(adding, bits, options.style_add, options.style_remove); }
+    void ExStyle(bool adding, DWORD bits) { AddOrRemove(adding, bits, options.ex_style_add, options.ex_style_remove); }
     void ListViewStyle(bool adding, DWORD bits) {
-        if (adding) {
-            options.list_view_style_add |= bits;
-            options.list_view_style_remove &= ~bits;
-        } else {
-            options.list_view_style_remove |= bits;
-            options.list_view_style_add &= ~bits;
-        }
+        AddOrRemove(adding, bits, options.list_view_style_add, options.list_view_style_remove);
     }
-    void Attribute(bool set, uint8_t bit) {
-        if (set) {
-            options.attributes_set |= bit;
-            options.attributes_clear &= static_cast<uint8_t>(~bit);
-        } else {
-            options.attributes_clear |= bit;
-            options.attributes_set &= static_cast<uint8_t>(~bit);
-        }
-    }
+    void Attribute(bool set, uint8_t bit) { AddOrRemove(set, bit, options.attributes_set, options.attributes_clear); }
 
     ResultCode Refuse(const char* message, const char* extra) {
         if (existing)
@@ -629,17 +608,7 @@ struct Parser {
 ResultCode ParseControlOptions(GuiWindow& window, GuiControlType type, GuiControlRec& control, const char* text,
                                GuiControlOptions& options, bool existing, Line* line) {
     Parser parser{window, type, control, options, existing, line};
-    const char* p = text;
-    while (*p) {
-        while (*p == ' ' || *p == '\t')
-            ++p;
-        if (!*p)
-            break;
-        const char* start = p;
-        while (*p && *p != ' ' && *p != '\t')
-            ++p;
-        if (parser.Word(std::string(start, static_cast<size_t>(p - start))) != Ok)
-            return Fail;
-    }
+    if (ForEachWord(text, [&](const std::string& word) { return parser.Word(word); }) != Ok)
+        return Fail;
     return Ok;
 }

@@ -125,6 +125,27 @@ void RegisterGuiControlCommands();
 // Creates the control without visual styles (uxtheme, loaded when first needed).
 void StripVisualTheme(HWND hwnd);
 
+// --- Option lists ---
+
+// Calls `visit` with each word of an option list, the words split at spaces and tabs; stops
+// at the first word whose visit does not return Ok and returns Fail then.
+template <typename Visit>
+ResultCode ForEachWord(const char* options, Visit visit) {
+    const char* p = options;
+    while (*p) {
+        while (*p == ' ' || *p == '\t')
+            ++p;
+        if (!*p)
+            break;
+        const char* start = p;
+        while (*p && *p != ' ' && *p != '\t')
+            ++p;
+        if (visit(std::string(start, static_cast<size_t>(p - start))) != Ok)
+            return Fail;
+    }
+    return Ok;
+}
+
 // --- Pictures (picture_loader_win.cpp) ---
 
 enum class ImageKind { Bitmap, Icon, Cursor };

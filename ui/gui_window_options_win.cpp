@@ -23,25 +23,6 @@ bool StartsWithIgnoringCase(const char* text, const char* prefix, const char** r
     return true;
 }
 
-// Splits an option list into words at spaces and tabs.
-template <typename Visit>
-ResultCode ForEachWord(const char* options, Visit visit) {
-    const char* p = options;
-    while (*p) {
-        while (*p == ' ' || *p == '\t')
-            ++p;
-        if (!*p)
-            break;
-        const char* start = p;
-        while (*p && *p != ' ' && *p != '\t')
-            ++p;
-        std::string word(start, static_cast<size_t>(p - start));
-        if (visit(word) != Ok)
-            return Fail;
-    }
-    return Ok;
-}
-
 bool ParseInteger(const char* text, long long* value) {
     if (!*text)
         return false;
