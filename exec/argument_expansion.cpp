@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "exec/expression_evaluator.h"
-#include "host/messages.h"
-#include "host/error_reporting.h"
+#include "exec/messages.h"
+#include "exec/error_reporting.h"
 #include "loader/command_table.h"
 #include "loader/directives.h"
 #include "loader/script_model.h"

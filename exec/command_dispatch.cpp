@@ -3,10 +3,10 @@
 #include "exec/command_dispatch.h"
 
 #include "exec/argument_expansion.h"
-#include "host/messages.h"
+#include "exec/messages.h"
 #include "exec/eval_value.h"
-#include "host/error_reporting.h"
-#include "host/thread_settings.h"
+#include "exec/error_reporting.h"
+#include "exec/thread_settings.h"
 #include "lib/file_commands.h"
 #include "loader/ascii_text.h"
 #include "loader/command_table.h"

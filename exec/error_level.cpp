@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "exec/exceptions.h"
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 #include "loader/script_model.h"
 #include "vars/variable.h"
 

@@ -3,11 +3,11 @@
 
 #include <utility>
 
-#include "host/messages.h"
+#include "exec/messages.h"
 #include "exec/object_seam.h"
-#include "host/error_reporting.h"
+#include "exec/error_reporting.h"
 #include "host/pseudo_threads.h"
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 #include "loader/command_table.h"
 #include "loader/script_model.h"
 #include "vars/variable.h"

@@ -8,9 +8,9 @@
 
 #include "exec/eval_value.h"
 #include "exec/expression_compiler_internal.h"
-#include "host/messages.h"
+#include "exec/messages.h"
 #include "exec/object_seam.h"
-#include "host/error_reporting.h"
+#include "exec/error_reporting.h"
 #include "loader/ascii_text.h"
 #include "loader/function.h"
 #include "loader/script_model.h"

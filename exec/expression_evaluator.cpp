@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "exec/eval_value.h"
-#include "host/messages.h"
+#include "exec/messages.h"
 #include "exec/expression_operators.h"
 #include "exec/function_call.h"
 #include "exec/object_seam.h"
 #include "exec/thread_state.h"
-#include "host/error_reporting.h"
+#include "exec/error_reporting.h"
 #include "loader/ascii_text.h"
 #include "loader/command_table.h"
 #include "loader/directives.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "exec/expression_compiler_internal.h"
-#include "host/messages.h"
+#include "exec/messages.h"
 #include "exec/object_seam.h"
 #include "loader/ascii_text.h"
 #include "loader/directives.h"

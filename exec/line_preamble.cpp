@@ -6,7 +6,7 @@
 #include "exec/execution_engine.h"
 #include "host/message_pump.h"
 #include "host/pseudo_threads.h"
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 #include "loader/script_model.h"
 #include "platform/platform.h"
 

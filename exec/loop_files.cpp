@@ -4,11 +4,11 @@
 #include <string>
 
 #include "exec/argument_expansion.h"
-#include "host/messages.h"
+#include "exec/messages.h"
 #include "exec/eval_value.h"
 #include "exec/loop_protocol.h"
-#include "host/error_reporting.h"
-#include "host/thread_settings.h"
+#include "exec/error_reporting.h"
+#include "exec/thread_settings.h"
 #include "loader/ascii_text.h"
 #include "loader/script_model.h"
 #include "vars/variable.h"

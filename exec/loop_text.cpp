@@ -5,7 +5,7 @@
 
 #include "exec/argument_expansion.h"
 #include "exec/loop_protocol.h"
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 #include "loader/ascii_text.h"
 #include "lib/file_commands.h"
 #include "lib/text_stream.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "exec/loops.h"
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 #include "loader/ascii_text.h"
 #include "vars/builtin_variable_table.h"
 

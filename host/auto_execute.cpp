@@ -5,7 +5,7 @@
 #include "host/host_services.h"
 #include "host/lifecycle.h"
 #include "host/pseudo_threads.h"
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 #include "loader/directives.h"
 #include "loader/script_model.h"
 #include "platform/platform.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "exec/command_dispatch.h"
-#include "host/messages.h"
+#include "exec/messages.h"
 #include "host/command_line.h"
 #include "host/startup.h"
-#include "host/error_reporting.h"
+#include "exec/error_reporting.h"
 #include "host/host_registration.h"
 #include "host/load_sequence.h"
 #include "host/message_pump.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "host/diagnostic_views.h"
-#include "host/error_reporting.h"
-#include "host/messages.h"
+#include "exec/error_reporting.h"
+#include "exec/messages.h"
 #include "loader/script_model.h"
 #include "platform/platform.h"
 

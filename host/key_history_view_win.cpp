@@ -7,10 +7,10 @@
 
 #include "host/diagnostic_views.h"
 #include "host/message_pump.h"
-#include "host/messages.h"
+#include "exec/messages.h"
 #include "host/pseudo_threads.h"
 #include "host/script_timers.h"
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 #include "input/key_names.h"
 #include "input/keyboard_hook.h"
 #include "loader/directives.h"

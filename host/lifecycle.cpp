@@ -4,10 +4,10 @@
 #include "objects/object_model.h"
 
 #include "exec/execution_engine.h"
-#include "host/messages.h"
+#include "exec/messages.h"
 #include "host/host_services.h"
 #include "host/pseudo_threads.h"
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 #include "platform/platform.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include "host/lifecycle_commands.h"
 
 #include "exec/argument_expansion.h"
-#include "host/error_reporting.h"
-#include "host/messages.h"
+#include "exec/error_reporting.h"
+#include "exec/messages.h"
 #include "host/lifecycle.h"
 #include "loader/script_model.h"
 

@@ -7,7 +7,7 @@
 
 #include "host/command_line.h"
 #include "host/host_registration.h"
-#include "host/error_reporting.h"
+#include "exec/error_reporting.h"
 #include "host/load_sequence.h"
 #include "host/main_window_win.h"
 #include "host/message_pump.h"

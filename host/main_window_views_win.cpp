@@ -3,8 +3,8 @@
 
 #include <windows.h>
 
-#include "host/error_reporting.h"
-#include "host/messages.h"
+#include "exec/error_reporting.h"
+#include "exec/messages.h"
 #include "host/main_window_win.h"
 
 namespace {

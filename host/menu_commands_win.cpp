@@ -7,12 +7,12 @@
 #include <string>
 
 #include "host/diagnostic_views.h"
-#include "host/messages.h"
+#include "exec/messages.h"
 #include "host/host_services.h"
 #include "host/lifecycle.h"
 #include "host/main_window_win.h"
 #include "host/pseudo_threads.h"
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 #include "host/tray_menu_win.h"
 #include "launcher/resource_ids.h"
 

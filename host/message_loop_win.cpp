@@ -12,7 +12,7 @@
 #include "host/message_pump.h"
 #include "host/pseudo_threads.h"
 #include "host/script_timers.h"
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "exec/function_call.h"
 #include "exec/object_seam.h"
 #include "host/pseudo_threads.h"
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 #include "lib/builtin_function_table.h"
 #include "loader/function.h"
 

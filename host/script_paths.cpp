@@ -1,7 +1,7 @@
 // Deriving the script's path names from the executable's own path.
 #include "host/script_paths.h"
 
-#include "host/error_reporting.h"
+#include "exec/error_reporting.h"
 #include "loader/ascii_text.h"
 #include "loader/script_model.h"
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "host/auto_execute.h"
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 #include "loader/script_model.h"
 #include "vars/variable.h"
 

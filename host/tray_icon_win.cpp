@@ -8,7 +8,7 @@
 #include "host/host_services.h"
 #include "host/main_window_win.h"
 #include "host/pseudo_threads.h"
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 #include "launcher/resource_ids.h"
 #include "loader/script_model.h"
 #include "platform/platform.h"

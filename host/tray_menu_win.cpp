@@ -1,7 +1,7 @@
 // The tray menu as the tray icon uses it.
 #include "host/tray_menu_win.h"
 
-#include "host/error_reporting.h"
+#include "exec/error_reporting.h"
 #include "ui/script_menu.h"
 #include "ui/script_menu_win.h"
 

@@ -4,8 +4,8 @@
 
 #include "exec/argument_expansion.h"
 #include "exec/command_dispatch.h"
-#include "host/error_reporting.h"
-#include "host/messages.h"
+#include "exec/error_reporting.h"
+#include "exec/messages.h"
 #include "input/block_input.h"
 #include "input/hotkeys.h"
 #include "loader/ascii_text.h"

@@ -8,7 +8,7 @@
 #include <atomic>
 
 #include "host/main_window_win.h"
-#include "host/messages.h"
+#include "exec/messages.h"
 #include "host/pseudo_threads.h"
 #include "input/event_markers.h"
 #include "input/hotkeys.h"

@@ -8,8 +8,8 @@
 
 #include "exec/argument_expansion.h"
 #include "exec/error_level.h"
-#include "host/error_reporting.h"
-#include "host/messages.h"
+#include "exec/error_reporting.h"
+#include "exec/messages.h"
 #include "input/hotkeys.h"
 #include "loader/ascii_text.h"
 #include "loader/command_table.h"

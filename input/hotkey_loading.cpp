@@ -2,8 +2,8 @@
 // loader's line parser uses to tell a hotkey line from a label.
 #include "input/hotkeys.h"
 
-#include "host/error_reporting.h"
-#include "host/messages.h"
+#include "exec/error_reporting.h"
+#include "exec/messages.h"
 #include "input/hotstrings.h"
 #include "loader/hotkey_definitions.h"
 #include "loader/script_model.h"

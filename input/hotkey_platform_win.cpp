@@ -11,7 +11,7 @@
 #include "exec/execution_engine.h"
 #include "host/main_window_win.h"
 #include "host/pseudo_threads.h"
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 #include "input/event_markers.h"
 #include "input/hook_thread_win.h"
 #include "input/hotkey_platform.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/messages.h"
+#include "exec/messages.h"
 #include "host/pseudo_threads.h"
 #include "input/key_names.h"
 #include "loader/ascii_text.h"

@@ -6,7 +6,7 @@
 
 #include "exec/execution_engine.h"
 #include "host/pseudo_threads.h"
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 #include "input/hotkeys.h"
 #include "loader/ascii_text.h"
 #include "loader/script_model.h"

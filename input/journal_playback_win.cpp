@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "host/message_pump.h"
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 #include "input/windows_send_system_win.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 #include "input/event_markers.h"
 #include "input/key_sequence.h"
 

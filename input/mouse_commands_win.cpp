@@ -13,7 +13,7 @@
 #include "loader/command_table.h"
 #include "exec/eval_value.h"
 #include "host/message_pump.h"
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 #include "input/event_markers.h"
 #include "input/mouse_options.h"
 #include "input/send_registration.h"

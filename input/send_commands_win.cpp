@@ -2,7 +2,7 @@
 #include "exec/argument_expansion.h"
 #include "exec/command_dispatch.h"
 #include "loader/command_table.h"
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 #include "input/key_sender.h"
 #include "input/send_registration.h"
 

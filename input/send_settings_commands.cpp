@@ -4,7 +4,7 @@
 #include "exec/command_dispatch.h"
 #include "loader/command_table.h"
 #include "exec/eval_value.h"
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 #include "input/send_registration.h"
 #include "loader/ascii_text.h"
 

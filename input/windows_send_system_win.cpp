@@ -5,7 +5,7 @@
 
 #include "exec/thread_state.h"
 #include "host/message_pump.h"
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 #include "input/hook_thread_win.h"
 #include "input/hotkeys.h"
 #include "input/key_names.h"

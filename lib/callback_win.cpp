@@ -10,7 +10,7 @@
 #include "exec/function_call.h"
 #include "exec/object_seam.h"
 #include "host/pseudo_threads.h"
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 #include "lib/dll_call.h"
 #include "lib/string_values.h"
 #include "loader/function.h"

@@ -12,7 +12,7 @@
 #include "host/main_window_win.h"
 #include "host/message_pump.h"
 #include "host/pseudo_threads.h"
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 #include "lib/clipboard.h"
 #include "lib/clipboard_win.h"
 #include "lib/file_commands.h"

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "host/error_reporting.h"
+#include "exec/error_reporting.h"
 #include "host/main_window_win.h"
 #include "host/message_pump.h"
-#include "host/messages.h"
+#include "exec/messages.h"
 #include "host/pseudo_threads.h"
 #include "lib/clipboard_win.h"
 #include "loader/directives.h"

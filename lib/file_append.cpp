@@ -5,7 +5,7 @@
 #include <string>
 
 #include "exec/argument_expansion.h"
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 #include "lib/file_command_support.h"
 #include "lib/file_commands.h"
 #include "lib/text_stream.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "host/message_pump.h"
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 #include "platform/platform.h"
 
 bool HasWildcards(const char* path) { return strpbrk(path, "*?") != nullptr; }

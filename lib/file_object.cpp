@@ -10,8 +10,8 @@
 
 #include "exec/eval_value.h"
 #include "exec/exceptions.h"
-#include "host/messages.h"
-#include "host/thread_settings.h"
+#include "exec/messages.h"
+#include "exec/thread_settings.h"
 #include "lib/dll_types.h"
 #include "loader/ascii_text.h"
 #include "loader/script_model.h"

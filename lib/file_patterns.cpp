@@ -6,7 +6,7 @@
 
 #include "exec/argument_expansion.h"
 #include "exec/eval_value.h"
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 #include "lib/file_command_support.h"
 #include "lib/file_routines.h"
 #include "loader/script_model.h"

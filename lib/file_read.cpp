@@ -8,9 +8,9 @@
 
 #include "exec/argument_expansion.h"
 #include "exec/eval_value.h"
-#include "host/error_reporting.h"
-#include "host/messages.h"
-#include "host/thread_settings.h"
+#include "exec/error_reporting.h"
+#include "exec/messages.h"
+#include "exec/thread_settings.h"
 #include "lib/file_command_support.h"
 #include "lib/file_commands.h"
 #include "lib/file_read.h"

@@ -1,7 +1,7 @@
 // Natively there is no shell, recycle bin, version resource or program resource: the commands
 // that need them are refused with a message that says so, never skipped as if they had worked.
-#include "host/error_reporting.h"
-#include "host/messages.h"
+#include "exec/error_reporting.h"
+#include "exec/messages.h"
 #include "lib/file_routines.h"
 #include "loader/command_table.h"
 #include "loader/script_model.h"

@@ -11,7 +11,7 @@
 #include "exec/argument_expansion.h"
 #include "exec/eval_value.h"
 #include "exec/loops.h"
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 #include "lib/file_command_support.h"
 #include "lib/file_routines.h"
 #include "platform/platform.h"

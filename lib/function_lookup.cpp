@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "host/error_reporting.h"
+#include "exec/error_reporting.h"
 #include "lib/builtin_function_table.h"
 #include "loader/ascii_text.h"
 #include "loader/function.h"

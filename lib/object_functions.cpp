@@ -6,8 +6,8 @@
 
 #include "exec/eval_value.h"
 #include "exec/exceptions.h"
-#include "host/messages.h"
-#include "host/thread_settings.h"
+#include "exec/messages.h"
+#include "exec/thread_settings.h"
 #include "lib/builtin_function_table.h"
 #include "loader/script_model.h"
 #include "platform/platform.h"

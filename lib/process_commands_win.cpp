@@ -8,8 +8,8 @@
 
 #include "exec/argument_expansion.h"
 #include "exec/eval_value.h"
-#include "host/error_reporting.h"
-#include "host/messages.h"
+#include "exec/error_reporting.h"
+#include "exec/messages.h"
 #include "host/message_pump.h"
 #include "lib/run_routines.h"
 #include "loader/ascii_text.h"

@@ -12,7 +12,7 @@
 #include "exec/error_level.h"
 #include "exec/eval_value.h"
 #include "exec/loops.h"
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 #include "lib/run_routines.h"
 #include "loader/ascii_text.h"
 #include "loader/script_model.h"

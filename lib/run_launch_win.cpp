@@ -11,9 +11,9 @@
 #include <string>
 
 #include "exec/error_level.h"
-#include "host/error_reporting.h"
-#include "host/messages.h"
-#include "host/thread_settings.h"
+#include "exec/error_reporting.h"
+#include "exec/messages.h"
+#include "exec/thread_settings.h"
 #include "loader/ascii_text.h"
 #include "loader/script_model.h"
 #include "platform/platform.h"

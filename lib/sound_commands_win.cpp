@@ -12,7 +12,7 @@
 #include "exec/error_level.h"
 #include "exec/eval_value.h"
 #include "host/message_pump.h"
-#include "host/messages.h"
+#include "exec/messages.h"
 #include "lib/system_commands.h"
 #include "vars/variable.h"
 

@@ -8,7 +8,7 @@
 #include "exec/argument_expansion.h"
 #include "exec/eval_value.h"
 #include "exec/thread_state.h"
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 #include "lib/string_search.h"
 #include "lib/string_values.h"
 #include "loader/ascii_text.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "exec/argument_expansion.h"
-#include "host/error_reporting.h"
-#include "host/messages.h"
+#include "exec/error_reporting.h"
+#include "exec/messages.h"
 #include "lib/string_commands.h"
 #include "lib/string_search.h"
 #include "lib/string_values.h"

@@ -7,8 +7,8 @@
 
 #include "exec/argument_expansion.h"
 #include "exec/eval_value.h"
-#include "host/error_reporting.h"
-#include "host/messages.h"
+#include "exec/error_reporting.h"
+#include "exec/messages.h"
 #include "lib/system_commands.h"
 #include "loader/script_model.h"
 #include "vars/variable.h"

@@ -1,8 +1,8 @@
 // Natively only the environment and OutputDebug exist; the host refuses the drive, sound and
 // metric commands as needing Windows, and EnvUpdate, which has no windows to tell, says so too.
 #include "exec/command_dispatch.h"
-#include "host/error_reporting.h"
-#include "host/messages.h"
+#include "exec/error_reporting.h"
+#include "exec/messages.h"
 #include "lib/system_commands.h"
 #include "loader/command_table.h"
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "host/error_reporting.h"
+#include "exec/error_reporting.h"
 #include "loader/ascii_text.h"
 #include "loader/command_table.h"
 #include "loader/directives.h"
 #include "loader/function.h"
 #include "loader/function_definition.h"
-#include "host/messages.h"
+#include "exec/messages.h"
 #include "loader/parser_text.h"
 #include "loader/script_model.h"
 #include "vars/number_format.h"

@@ -3,10 +3,10 @@
 // created at load so that running a line never searches for one by name.
 #include <cstring>
 
-#include "host/error_reporting.h"
+#include "exec/error_reporting.h"
 #include "loader/argument_parser.h"
 #include "loader/directives.h"
-#include "host/messages.h"
+#include "exec/messages.h"
 #include "loader/parser_text.h"
 #include "vars/variable.h"
 

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <string>
 
-#include "host/error_reporting.h"
+#include "exec/error_reporting.h"
 #include "loader/argument_parser.h"
 #include "loader/command_table.h"
 #include "loader/directives.h"
-#include "host/messages.h"
+#include "exec/messages.h"
 #include "loader/parser_text.h"
 #include "vars/variable.h"
 

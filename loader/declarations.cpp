@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string>
 
-#include "host/error_reporting.h"
+#include "exec/error_reporting.h"
 #include "loader/argument_parser.h"
 #include "loader/command_table.h"
 #include "loader/directives.h"
 #include "loader/function.h"
-#include "host/messages.h"
+#include "exec/messages.h"
 #include "loader/parser_text.h"
 #include "loader/script_model.h"
 #include "loader/statement_parser.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <new>
 
-#include "host/error_reporting.h"
+#include "exec/error_reporting.h"
 #include "loader/ascii_text.h"
 #include "loader/line_classifier.h"
 #include "loader/script_model.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "host/error_reporting.h"
+#include "exec/error_reporting.h"
 #include "loader/class_definition.h"
 #include "loader/directives.h"
-#include "host/messages.h"
+#include "exec/messages.h"
 #include "loader/parser_text.h"
 #include "loader/script_model.h"
 #include "vars/builtin_variable_table.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "host/error_reporting.h"
+#include "exec/error_reporting.h"
 #include "loader/argument_parser.h"
 #include "loader/class_definition.h"
 #include "loader/command_table.h"
@@ -16,7 +16,7 @@
 #include "loader/function.h"
 #include "loader/function_definition.h"
 #include "loader/hotkey_definitions.h"
-#include "host/messages.h"
+#include "exec/messages.h"
 #include "loader/parser_text.h"
 #include "loader/script_model.h"
 #include "loader/statement_parser.h"

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "host/messages.h"
+#include "exec/messages.h"
 #include "exec/expression_compiler.h"
-#include "host/error_reporting.h"
+#include "exec/error_reporting.h"
 #include "loader/command_table.h"
 #include "loader/directives.h"
 #include "loader/function.h"

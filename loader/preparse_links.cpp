@@ -3,7 +3,7 @@
 // OnExit, SetTimer, Hotkey and GroupAdd are found and checked once, at load.
 #include <cstring>
 
-#include "host/messages.h"
+#include "exec/messages.h"
 #include "loader/ascii_text.h"
 #include "loader/command_table.h"
 #include "loader/directives.h"

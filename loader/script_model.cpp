@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/error_reporting.h"
+#include "exec/error_reporting.h"
 #include "loader/argument_parser.h"
 #include "loader/ascii_text.h"
 #include "loader/command_table.h"

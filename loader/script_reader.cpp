@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "host/error_reporting.h"
+#include "exec/error_reporting.h"
 #include "loader/ascii_text.h"
 #include "loader/directives.h"
 #include "loader/line_classifier.h"

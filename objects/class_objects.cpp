@@ -5,8 +5,8 @@
 #include <string>
 
 #include "exec/eval_value.h"
-#include "host/error_reporting.h"
-#include "host/messages.h"
+#include "exec/error_reporting.h"
+#include "exec/messages.h"
 #include "loader/class_definition.h"
 #include "loader/function.h"
 #include "objects/object.h"

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "exec/eval_value.h"
-#include "host/error_reporting.h"
-#include "host/messages.h"
-#include "host/thread_settings.h"
+#include "exec/error_reporting.h"
+#include "exec/messages.h"
+#include "exec/thread_settings.h"
 #include "lib/builtin_function_table.h"
 #include "loader/ascii_text.h"
 #include "loader/script_model.h"

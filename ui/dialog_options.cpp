@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "exec/eval_value.h"
-#include "host/messages.h"
+#include "exec/messages.h"
 #include "loader/ascii_text.h"
 #include "loader/script_model.h"
 #include "vars/variable.h"

@@ -5,7 +5,7 @@
 
 #include "host/main_window_win.h"
 #include "host/message_pump.h"
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 #include "vars/variable.h"
 
 HWND (*g_gui_window_handle)(const GuiWindow* window) = nullptr;

@@ -6,10 +6,10 @@
 
 #include "exec/argument_expansion.h"
 #include "exec/command_dispatch.h"
-#include "host/error_reporting.h"
-#include "host/messages.h"
+#include "exec/error_reporting.h"
+#include "exec/messages.h"
 #include "exec/eval_value.h"
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 #include "loader/ascii_text.h"
 #include "loader/command_table.h"
 #include "ui/gui_internal_win.h"

@@ -11,7 +11,7 @@
 #include "exec/command_dispatch.h"
 #include "exec/error_level.h"
 #include "exec/eval_value.h"
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 #include "loader/ascii_text.h"
 #include "loader/command_table.h"
 #include "loader/function.h"

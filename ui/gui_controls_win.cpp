@@ -9,9 +9,9 @@
 
 #include "exec/argument_expansion.h"
 #include "exec/eval_value.h"
-#include "host/error_reporting.h"
+#include "exec/error_reporting.h"
 #include "host/main_window_win.h"
-#include "host/messages.h"
+#include "exec/messages.h"
 #include "loader/ascii_text.h"
 #include "loader/script_model.h"
 #include "objects/com_object_win.h"

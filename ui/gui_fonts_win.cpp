@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "host/error_reporting.h"
-#include "host/messages.h"
+#include "exec/error_reporting.h"
+#include "exec/messages.h"
 #include "loader/ascii_text.h"
 #include "ui/gui_internal_win.h"
 

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "host/error_reporting.h"
+#include "exec/error_reporting.h"
 #include "host/main_window_win.h"
 #include "host/message_pump.h"
-#include "host/messages.h"
+#include "exec/messages.h"
 #include "host/pseudo_threads.h"
 #include "loader/ascii_text.h"
 #include "ui/gui_internal_win.h"

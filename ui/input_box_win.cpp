@@ -7,11 +7,11 @@
 
 #include "exec/argument_expansion.h"
 #include "exec/eval_value.h"
-#include "host/error_reporting.h"
+#include "exec/error_reporting.h"
 #include "host/main_window_win.h"
 #include "host/message_loop_win.h"
 #include "host/message_pump.h"
-#include "host/messages.h"
+#include "exec/messages.h"
 #include "host/tray_icon_win.h"
 #include "launcher/resource_ids.h"
 #include "loader/script_model.h"

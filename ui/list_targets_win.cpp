@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 #include "ui/gui_window.h"
 #include "ui/list_view_sort_win.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "host/error_reporting.h"
-#include "host/messages.h"
-#include "host/thread_settings.h"
+#include "exec/error_reporting.h"
+#include "exec/messages.h"
+#include "exec/thread_settings.h"
 #include "input/key_names.h"
 #include "loader/ascii_text.h"
 #include "ui/gui_window.h"

@@ -7,7 +7,7 @@
 #include "host/menu_commands_win.h"
 #include "host/message_pump.h"
 #include "host/pseudo_threads.h"
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 #include "host/tray_icon_win.h"
 #include "loader/command_table.h"
 #include "loader/directives.h"

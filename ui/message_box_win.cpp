@@ -1,7 +1,7 @@
 // The MsgBox dialog on Windows: the limit of open boxes, the owner, the time-out.
 #include <windows.h>
 
-#include "host/messages.h"
+#include "exec/messages.h"
 #include "ui/dialog_options.h"
 #include "ui/dialog_protocol_win.h"
 #include "ui/message_box.h"

@@ -5,8 +5,8 @@
 
 #include "exec/argument_expansion.h"
 #include "exec/eval_value.h"
-#include "host/messages.h"
-#include "host/thread_settings.h"
+#include "exec/messages.h"
+#include "exec/thread_settings.h"
 #include "loader/script_model.h"
 #include "ui/dialog_commands.h"
 #include "ui/dialog_options.h"

@@ -1,7 +1,7 @@
 // The menus as data: the list of menus, their items, and the menu IDs.
 #include "ui/script_menu.h"
 
-#include "host/error_reporting.h"
+#include "exec/error_reporting.h"
 #include "loader/ascii_text.h"
 
 MenuList g_menus;

@@ -3,11 +3,11 @@
 
 #include <vector>
 
-#include "host/error_reporting.h"
+#include "exec/error_reporting.h"
 #include "host/main_window_win.h"
 #include "host/message_pump.h"
 #include "host/pseudo_threads.h"
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 #include "host/tray_menu_win.h"
 
 namespace {

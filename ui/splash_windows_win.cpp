@@ -9,9 +9,9 @@
 
 #include "exec/argument_expansion.h"
 #include "exec/eval_value.h"
-#include "host/error_reporting.h"
+#include "exec/error_reporting.h"
 #include "host/main_window_win.h"
-#include "host/messages.h"
+#include "exec/messages.h"
 #include "host/tray_icon_win.h"
 #include "ui/gui_internal_win.h"
 #include "launcher/resource_ids.h"

@@ -8,10 +8,10 @@
 
 #include "exec/argument_expansion.h"
 #include "exec/eval_value.h"
-#include "host/error_reporting.h"
+#include "exec/error_reporting.h"
 #include "host/main_window_win.h"
-#include "host/messages.h"
-#include "host/thread_settings.h"
+#include "exec/messages.h"
+#include "exec/thread_settings.h"
 #include "host/tray_icon_win.h"
 #include "ui/dialog_options.h"
 #include "ui/windows_dialog_commands_win.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/pseudo_threads.h"
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 #include "loader/ascii_text.h"
 #include "loader/directives.h"
 #include "loader/function.h"

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <string>
 
-#include "host/error_reporting.h"
+#include "exec/error_reporting.h"
 #include "loader/script_model.h"
 #include "vars/builtin_variable_table.h"
 #include "vars/variable.h"
-#include "host/messages.h"
+#include "exec/messages.h"
 
 namespace {
 

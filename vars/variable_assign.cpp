@@ -6,13 +6,13 @@
 #include <cstring>
 #include <string>
 
-#include "host/error_reporting.h"
+#include "exec/error_reporting.h"
 #include "loader/directives.h"
 #include "loader/script_model.h"
 #include "vars/number_format.h"
 #include "vars/variable.h"
 #include "vars/variable_internal.h"
-#include "host/messages.h"
+#include "exec/messages.h"
 
 ObjectReferenceRoutines g_object_reference_routines;
 ClipboardRoutines g_clipboard_routines;

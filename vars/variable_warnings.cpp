@@ -4,14 +4,14 @@
 #include <cstring>
 #include <string>
 
-#include "host/error_reporting.h"
+#include "exec/error_reporting.h"
 #include "loader/directives.h"
 #include "loader/function.h"
 #include "loader/script_model.h"
 #include "vars/builtin_variable_table.h"
 #include "vars/variable.h"
 #include "vars/variable_internal.h"
-#include "host/messages.h"
+#include "exec/messages.h"
 
 namespace {
 

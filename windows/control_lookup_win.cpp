@@ -4,7 +4,7 @@
 #include <cstring>
 #include <map>
 
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 #include "loader/ascii_text.h"
 #include "windows/window_search_win.h"
 

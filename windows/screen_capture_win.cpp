@@ -2,7 +2,7 @@
 // coordinate origin.
 #include "windows/screen_capture_win.h"
 
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 
 namespace {
 

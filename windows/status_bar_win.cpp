@@ -10,7 +10,7 @@
 #include "exec/error_level.h"
 #include "exec/eval_value.h"
 #include "host/message_pump.h"
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 #include "windows/control_lookup_win.h"
 #include "windows/control_support_win.h"
 #include "windows/remote_buffer_win.h"

@@ -2,7 +2,7 @@
 // results into output variables, and the window and control delays.
 #include "exec/argument_expansion.h"
 #include "host/message_pump.h"
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 #include "vars/variable.h"
 #include "windows/window_commands_win.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "host/main_window_win.h"
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 #include "lib/regex_match.h"
 #include "loader/ascii_text.h"
 #include "loader/parser_text.h"

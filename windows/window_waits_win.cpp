@@ -9,7 +9,7 @@
 #include "exec/error_level.h"
 #include "exec/eval_value.h"
 #include "host/message_pump.h"
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 #include "loader/command_table.h"
 #include "loader/script_model.h"
 #include "windows/window_commands_win.h"

@@ -18,7 +18,7 @@
 #include "exec/eval_token.h"
 #include "host/host_registration.h"
 #include "host/pseudo_threads.h"
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 #include "lib/builtin_function_table.h"
 #include "loader/command_table.h"
 #include "loader/directives.h"

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "host/messages.h"
+#include "exec/messages.h"
 
 namespace {
 

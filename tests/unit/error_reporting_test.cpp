@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "host/error_reporting.h"
+#include "exec/error_reporting.h"
 #include "loader/command_table.h"
 #include "loader/script_model.h"
 

@@ -11,7 +11,7 @@
 #include "exec/execution_engine.h"
 #include "host/message_pump.h"
 #include "host/pseudo_threads.h"
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 #include "platform/platform.h"
 #include "loader/preparse.h"
 #include "parser_test_support.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "host/messages.h"
+#include "exec/messages.h"
 #include "loader/command_table.h"
 
 namespace {

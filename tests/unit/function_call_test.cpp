@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "exec/eval_value.h"
-#include "host/messages.h"
+#include "exec/messages.h"
 
 namespace {
 

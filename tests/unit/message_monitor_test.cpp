@@ -8,7 +8,7 @@
 #include "expression_fixture.h"
 #include "host/message_monitor.h"
 #include "host/pseudo_threads.h"
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 
 namespace {
 

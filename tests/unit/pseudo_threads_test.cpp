@@ -9,7 +9,7 @@
 #include "exec/argument_expansion.h"
 #include "host/pseudo_threads.h"
 #include "host/thread_commands.h"
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 #include "loader/command_table.h"
 #include "loader/directives.h"
 #include "loader/function.h"

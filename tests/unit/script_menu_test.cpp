@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "host/error_reporting.h"
+#include "exec/error_reporting.h"
 #include "ui/script_menu.h"
 
 namespace {

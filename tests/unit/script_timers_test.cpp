@@ -10,7 +10,7 @@
 #include "host/host_registration.h"
 #include "host/pseudo_threads.h"
 #include "host/script_timers.h"
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 
 namespace {
 

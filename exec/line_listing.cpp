@@ -1,9 +1,9 @@
 // Writing a parsed line back as text for the line log and the error dialogs.
-#include "host/line_listing.h"
+#include "exec/line_listing.h"
 
 #include <cstdio>
 
-#include "host/messages.h"
+#include "exec/messages.h"
 #include "loader/command_table.h"
 #include "loader/script_model.h"
 #include "vars/variable.h"

@@ -1,5 +1,5 @@
 // The error and warning dialogs, their standard-output form, and what follows each kind.
-#include "host/error_reporting.h"
+#include "exec/error_reporting.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -8,7 +8,7 @@
 
 #include "exec/exceptions.h"
 #include "host/lifecycle.h"
-#include "host/line_listing.h"
+#include "exec/line_listing.h"
 #include "loader/script_model.h"
 #include "platform/platform.h"
 

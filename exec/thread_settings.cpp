@@ -1,6 +1,6 @@
 // The current thread's settings, the stack of pseudo-thread records and the defaults new
 // threads start from.
-#include "host/thread_settings.h"
+#include "exec/thread_settings.h"
 
 #include <cassert>
 #include <new>
