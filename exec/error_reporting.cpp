@@ -7,7 +7,7 @@
 #include <string>
 
 #include "exec/exceptions.h"
-#include "host/lifecycle.h"
+#include "exec/host_interface.h"
 #include "exec/line_listing.h"
 #include "loader/script_model.h"
 #include "platform/platform.h"
@@ -116,7 +116,7 @@ ResultCode ReportError(Line* line, const char* message, ResultCode kind, const c
                                           kind == ThreadExit ? platform::MessageBoxYesNo : platform::MessageBoxOk);
     if (answer == platform::AnswerNo) {
         if (g_script.ready_to_execute)
-            ExitApp(ExitError, nullptr, 2);
+            g_host.exit_app(ExitError, nullptr, 2);
         return Fatal;
     }
     return kind;

@@ -6,7 +6,7 @@
 #include "exec/messages.h"
 #include "exec/object_seam.h"
 #include "exec/error_reporting.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "exec/thread_settings.h"
 #include "loader/command_table.h"
 #include "loader/script_model.h"

@@ -16,8 +16,8 @@
 #include "exec/loops.h"
 #include "exec/stack_guard.h"
 #include "exec/error_reporting.h"
-#include "host/lifecycle.h"
-#include "host/message_pump.h"
+#include "exec/host_interface.h"
+#include "exec/line_budget.h"
 #include "exec/thread_settings.h"
 #include "loader/command_table.h"
 #include "loader/function.h"
@@ -327,11 +327,11 @@ ResultCode RunLines(Line* start, ExecMode mode, EvalToken* result_token, Line** 
         case ActionExit:
             if (g_script.IsResident())
                 return ThreadExit;
-            ExitApp(ExitExit, nullptr, ExitCodeArgument(*line));
+            g_host.exit_app(ExitExit, nullptr, ExitCodeArgument(*line));
             return ThreadExit;  // an OnExit subroutine cancelled the exit: the thread still ends
 
         case ActionExitApp:
-            ExitApp(ExitExit, nullptr, ExitCodeArgument(*line));
+            g_host.exit_app(ExitExit, nullptr, ExitCodeArgument(*line));
             return ThreadExit;
 
         case ActionBreak:

@@ -15,6 +15,7 @@
 #include "host/startup.h"
 #include "exec/error_reporting.h"
 #include "host/host_registration.h"
+#include "host/host_services.h"
 #include "host/load_sequence.h"
 #include "host/message_pump.h"
 #include "host/script_paths.h"
@@ -103,6 +104,7 @@ std::string ScriptPathAsExecutable(const std::string& script) {
 }  // namespace
 
 int main(int argument_count, char* arguments[]) {
+    InstallHostInterface(MakeHostInterface());
     RegisterHostRoutines();
     RegisterBuiltInVariables();
     RefuseWindowsCommands();

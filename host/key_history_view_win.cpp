@@ -8,7 +8,7 @@
 #include "host/diagnostic_views.h"
 #include "host/message_pump.h"
 #include "exec/messages.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "host/script_timers.h"
 #include "exec/thread_settings.h"
 #include "input/key_names.h"

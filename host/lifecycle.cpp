@@ -6,7 +6,7 @@
 #include "exec/execution_engine.h"
 #include "exec/messages.h"
 #include "host/host_services.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "exec/thread_settings.h"
 #include "platform/platform.h"
 

@@ -11,7 +11,7 @@
 #include "host/host_services.h"
 #include "host/lifecycle.h"
 #include "host/main_window_win.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "exec/thread_settings.h"
 #include "host/tray_menu_win.h"
 #include "launcher/resource_ids.h"

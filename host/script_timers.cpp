@@ -6,7 +6,7 @@
 #include "exec/error_reporting.h"
 #include "exec/messages.h"
 #include "host/host_services.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "exec/thread_settings.h"
 #include "loader/directives.h"
 #include "loader/script_model.h"

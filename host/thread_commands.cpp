@@ -9,7 +9,7 @@
 #include "exec/error_reporting.h"
 #include "exec/messages.h"
 #include "host/message_pump.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "host/script_timers.h"
 #include "exec/thread_settings.h"
 #include "loader/ascii_text.h"

@@ -9,7 +9,7 @@
 
 #include "host/main_window_win.h"
 #include "exec/messages.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "input/event_markers.h"
 #include "input/hotkeys.h"
 #include "input/keyboard_hook.h"

@@ -7,7 +7,7 @@
 #include "host/lifecycle.h"
 #include "host/message_pump.h"
 #include "exec/messages.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "exec/thread_settings.h"
 #include "input/hotkeys.h"
 #include "input/hotstrings.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "exec/messages.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "input/key_names.h"
 #include "loader/ascii_text.h"
 #include "loader/command_table.h"

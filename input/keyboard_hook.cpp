@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "input/event_markers.h"
 #include "input/hotkeys.h"
 #include "input/input_collector.h"

@@ -8,10 +8,9 @@
 #include <string>
 
 #include "exec/error_reporting.h"
-#include "host/main_window_win.h"
-#include "host/message_pump.h"
+#include "exec/host_interface.h"
 #include "exec/messages.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "lib/clipboard_win.h"
 #include "loader/directives.h"
 #include "loader/script_model.h"
@@ -51,7 +50,7 @@ void WaitOnceWithoutInterruption() {
     bool was_busy = g_clipboard.busy;
     g_interruption_allowed = false;
     g_clipboard.busy = true;
-    PumpMessages(SleepUnspecified, PumpMode::ReturnAfterMessages);
+    g_host.pump_messages(SleepUnspecified, PumpMode::ReturnAfterMessages);
     g_clipboard.busy = was_busy;
     g_interruption_allowed = was_allowed;
 }
@@ -150,13 +149,19 @@ bool OpenClipboardRetry() {
     if (g_clipboard.open)
         return true;
     DWORD start = GetTickCount();
-    while (!OpenClipboard(g_main_window)) {
+    HWND owner = g_host.main_window ? static_cast<HWND>(g_host.main_window()) : nullptr;
+    while (!OpenClipboard(owner)) {
         if (!MayRetry(start))
             return false;
         WaitOnceWithoutInterruption();
     }
     g_clipboard.open = true;
     return true;
+}
+
+void CloseClipboardBeforeLine() {
+    AllowReadErrorReport();
+    CloseClipboardState();
 }
 
 void CloseClipboardState() {

@@ -10,7 +10,7 @@
 #include "host/main_window_win.h"
 #include "host/message_pump.h"
 #include "exec/messages.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "loader/ascii_text.h"
 #include "ui/gui_internal_win.h"
 

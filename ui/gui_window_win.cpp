@@ -14,7 +14,7 @@
 #include "host/message_pump.h"
 #include "host/message_monitor.h"
 #include "exec/messages.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "exec/thread_settings.h"
 #include "host/tray_icon_win.h"
 #include "launcher/resource_ids.h"

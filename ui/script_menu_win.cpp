@@ -6,7 +6,7 @@
 #include "exec/error_reporting.h"
 #include "host/main_window_win.h"
 #include "host/message_pump.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "exec/thread_settings.h"
 #include "host/tray_menu_win.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "exec/error_reporting.h"
+#include "exec/object_seam.h"
 #include "loader/directives.h"
 #include "loader/script_model.h"
 #include "vars/number_format.h"
@@ -14,7 +15,6 @@
 #include "vars/variable_internal.h"
 #include "exec/messages.h"
 
-ObjectReferenceRoutines g_object_reference_routines;
 ClipboardRoutines g_clipboard_routines;
 Variable* g_error_level = nullptr;
 
@@ -23,7 +23,6 @@ NumberFormat* g_number_format = &g_default_number_format;
 bool g_float_format_changed = false;
 bool g_integer_format_changed = false;
 
-void SetObjectReferenceRoutines(const ObjectReferenceRoutines& routines) { g_object_reference_routines = routines; }
 void SetClipboardRoutines(const ClipboardRoutines& routines) { g_clipboard_routines = routines; }
 
 ResultCode ReportVariableError(const char* message) { return ReportError(g_script.current_line, message, Fail); }
@@ -63,8 +62,7 @@ void ReleaseObject(Variable& variable) {
         return;
     IObject* object = variable.value.object;
     variable.attributes &= static_cast<uint8_t>(~(AttributeObject | AttributeNotNumber | AttributeCacheDisabled));
-    if (g_object_reference_routines.release)
-        g_object_reference_routines.release(object);
+    ReleaseObjectReference(object);
 }
 
 void FreeHeapBuffer(Variable& variable) {
@@ -363,8 +361,7 @@ ResultCode Variable::Assign(IObject* object) {
     Variable& variable = *Target();
     if (variable.kind != KindOrdinary) {
         // Neither a clipboard nor a built-in variable can hold an object.
-        if (g_object_reference_routines.release)
-            g_object_reference_routines.release(object);
+        ReleaseObjectReference(object);
         return IsClipboardKind(variable) ? AssignClipboardText("", 0) : Ok;
     }
     ReleaseObject(variable);
@@ -459,8 +456,7 @@ ResultCode Variable::Assign(Variable& source_variable) {
         return target.Close(ContentsAre::Binary);
     }
     if (attributes & AttributeObject) {
-        if (g_object_reference_routines.add_ref)
-            g_object_reference_routines.add_ref(source.value.object);
+        AddObjectReference(source.value.object);
         return target.Assign(source.value.object);
     }
     if (source.length == 0 && (attributes & AttributeNeverAssigned))

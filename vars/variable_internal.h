@@ -7,7 +7,6 @@
 #include "exec/result_code.h"
 #include "vars/variable.h"
 
-extern ObjectReferenceRoutines g_object_reference_routines;
 extern ClipboardRoutines g_clipboard_routines;
 
 // Reports a run-time error of the current line (a load error while no line exists). Fail.

@@ -130,10 +130,6 @@ protected:
         services.get_array_item = GetArrayItem;
         services.make_variadic_array = MakeVariadicArray;
         SetObjectServices(services);
-        ObjectReferenceRoutines references;
-        references.add_ref = AddRef;
-        references.release = Release;
-        SetObjectReferenceRoutines(references);
         Install("Array", ArrayRoutine);
         Install("ObjMinIndex", JoinRoutine);
         Install("Mod", SumRoutine);
@@ -146,7 +142,6 @@ protected:
             function->routine = routine;
         installed_.clear();
         SetObjectServices(ObjectServices{});
-        SetObjectReferenceRoutines(ObjectReferenceRoutines{});
         ExpressionFixture::TearDown();
     }
     // Gives the built-in function `name` a routine for this test.
