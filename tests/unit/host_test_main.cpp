@@ -1,5 +1,5 @@
-// The unit tests' entry point: the native host is installed first, as every entry point of the
-// program does, so that tests which run script code find its message loop and exit.
+// The entry point of the unit tests that link the host: the native host is installed first,
+// as every entry point of the program does, so that script code finds its loop and its exit.
 #include <gtest/gtest.h>
 
 #include "exec/host_interface.h"
