@@ -227,6 +227,10 @@ TEST(SendEngine, ControlSendPostsKeysAndCharacters) {
     int window;
     EXPECT_EQ(run.Run("a{U+263A}\xE9", RawKeys::No, SendMethod::Event, -1, &window),
               "post+A post-A wchar9786 char233");
+    // The Shift a capital needs is let go before the next small letter and at the end.
+    SendRun shifted;
+    EXPECT_EQ(shifted.Run("aBcD", RawKeys::No, SendMethod::Event, -1, &window),
+              "post+A post-A post+LShift post+B post-B post-LShift post+C post-C post+LShift post+D post-D post-LShift");
 }
 
 struct PlayCase {
