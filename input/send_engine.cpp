@@ -470,6 +470,8 @@ void KeySender::Send(const KeySequence& sequence) {
 
     if (settings_.method != SendMethod::Event)
         StartBatch(settings_.method == SendMethod::Play ? 1500 : 500);
+    // Keys the user types in the middle would mix with the sent ones.
+    bool blocked_input = settings_.method == SendMethod::Event && !settings_.target_window && system_.BlockInputForSend();
 
     for (const ::SendItem& item : sequence.items) {
         if (batch_ && batch_->failed())
@@ -500,4 +502,6 @@ void KeySender::Send(const KeySequence& sequence) {
     }
     if (restore_capslock && !system_.CapsLockOn())
         SendKeyEvent(KeyEventType::DownAndUp, VkCapsLock, 0x3A, KeyDelay::No, MarkerCountModifiers);
+    if (blocked_input)
+        system_.UnblockInput();
 }
