@@ -10,6 +10,8 @@
 
 #include "objects/object_base.h"
 
+class TextKeyIndex;
+
 // The value type of a field: the numbers of the token kinds TkInteger, TkFloat, TkOperand
 // and TkObject.
 enum FieldType : int32_t {
@@ -60,6 +62,13 @@ struct Object : ObjectBase {
     // keys, [object_key_end, field_count) text keys.
     int32_t integer_key_end = 0;
     int32_t object_key_end = 0;
+    // Objects with many text keys index them by hash. New text keys are then appended to the
+    // text range instead of being put in their place, so that an insertion moves no fields:
+    // only the first `sorted_text_count` text fields are in order, and SortTextKeys() puts the
+    // rest in place before anything that depends on the order (enumeration, ranges, clones,
+    // the order of release) looks at positions. Without an index the range is always in order.
+    TextKeyIndex* text_index = nullptr;
+    int32_t sorted_text_count = 0;
 
     // A new empty Object with one reference, or null when memory runs out.
     static Object* Create();
@@ -69,8 +78,15 @@ struct Object : ObjectBase {
 
     // --- The field array ---
 
-    // The field of `key`, or null with *position where it would be inserted.
+    // The field of `key`, or null with *position where it would be inserted (for a text key of
+    // an indexed object, the end of the array).
     Field* LocateField(const FieldKey& key, int* position);
+    // The same with *position in the order of keys also for an indexed object's text keys
+    // (which it first puts in order): for ranges of keys.
+    Field* LocateInOrder(const FieldKey& key, int* position) {
+        SortTextKeys();
+        return SearchInOrder(key, position);
+    }
     Field* FindTextField(const char* name) {
         FieldKey key;
         key.kind = KeyKind::Text;
@@ -99,6 +115,12 @@ struct Object : ObjectBase {
     bool ResizeTo(int new_capacity);
     // Drops what the field owns (value and key) and closes the gap in the array.
     void RemoveFields(int first, int end);
+    // Puts text keys appended out of order in their place, so that positions follow the
+    // order of keys.
+    void SortTextKeys() {
+        if (text_index && sorted_text_count != field_count - object_key_end)
+            MergeUnsortedTextKeys();
+    }
 
     // Values out of fields.
     void CopyValueToResult(const Field& field, EvalToken& result) const;
@@ -108,6 +130,15 @@ struct Object : ObjectBase {
 protected:
     bool Delete() override;
     ~Object() override;
+
+private:
+    // Binary search of the key's range (text keys in order only).
+    Field* SearchInOrder(const FieldKey& key, int* position);
+    void MergeUnsortedTextKeys();
+    // Indexes the text keys of an object that has many; false (and no index) when memory
+    // runs out.
+    bool BuildTextIndex();
+    void DropTextIndex();
 };
 
 // The default base of every value that is not an object: one static instance, never counted.

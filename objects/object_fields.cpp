@@ -8,6 +8,7 @@
 #include "exec/eval_value.h"
 #include "loader/ascii_text.h"
 #include "objects/object.h"
+#include "objects/text_key_index.h"
 #include "vars/variable.h"
 #include "vars/variable_internal.h"
 
@@ -17,6 +18,11 @@ namespace {
 char g_empty_field_text[1] = "";
 
 constexpr int InitialFieldCapacity = 4;
+// Below this many text keys a binary search is as quick as hashing, and the object needs no
+// index.
+constexpr int TextIndexThreshold = 16;
+
+bool TextKeyLess(const Field& left, const Field& right) { return CompareTextKeys(left.text_key, right.text_key) < 0; }
 
 // How big a text buffer to allocate for `needed` bytes (the length plus the terminator):
 // generous for small and medium texts so that repeated appends rarely reallocate, and
@@ -155,6 +161,20 @@ void ResolveKey(const EvalToken& token, FieldKey& key, std::string& text_holder)
 // --- Search and insertion ---
 
 Field* Object::LocateField(const FieldKey& key, int* position) {
+    if (key.kind == KeyKind::Text &&
+        (text_index || (field_count - object_key_end >= TextIndexThreshold && BuildTextIndex()))) {
+        int place = text_index->Find(key.text, TextKeyIndex::Hash(key.text), fields + object_key_end);
+        if (place < 0) {
+            *position = field_count;
+            return nullptr;
+        }
+        *position = object_key_end + place;
+        return &fields[*position];
+    }
+    return SearchInOrder(key, position);
+}
+
+Field* Object::SearchInOrder(const FieldKey& key, int* position) {
     int low, high;
     switch (key.kind) {
     case KeyKind::Integer:
@@ -233,7 +253,15 @@ Field* Object::InsertField(int position, const FieldKey& key) {
     if (field_count == capacity && !ResizeTo(capacity ? capacity * 2 : InitialFieldCapacity))
         return nullptr;
     char* text_key = nullptr;
+    uint32_t hash = 0;
     if (key.kind == KeyKind::Text) {
+        if (text_index) {
+            // Appended: the index finds it wherever it is, and nothing moves.
+            if (!text_index->Reserve(field_count - object_key_end + 1))
+                return nullptr;
+            hash = TextKeyIndex::Hash(key.text);
+            position = field_count;
+        }
         size_t length = strlen(key.text);
         text_key = static_cast<char*>(malloc(length + 1));
         if (!text_key)
@@ -255,7 +283,16 @@ Field* Object::InsertField(int position, const FieldKey& key) {
         key.object->AddRef();
         ++object_key_end;
         break;
-    default: field.text_key = text_key; break;
+    default:
+        field.text_key = text_key;
+        if (text_index) {
+            int place = position - object_key_end;
+            // Keys that come in order keep the range in order.
+            if (sorted_text_count == place && (place == 0 || CompareTextKeys(text_key, fields[position - 1].text_key) > 0))
+                ++sorted_text_count;
+            text_index->Add(hash, place);
+        }
+        break;
     }
     field.type = FieldText;
     field.text = g_empty_field_text;
@@ -374,6 +411,7 @@ bool Object::InsertRun(int position, int32_t first_key, EvalToken* const values[
 }
 
 Object* Object::CloneFrom(int offset) {
+    SortTextKeys();
     Object* clone = Create();
     if (!clone)
         return nullptr;
@@ -419,6 +457,13 @@ Object* Object::CloneFrom(int offset) {
 }
 
 void Object::RemoveFields(int first, int end) {
+    if (text_index) {
+        int text_first = std::max(first, object_key_end) - object_key_end, text_end = end - object_key_end;
+        if (text_end > text_first) {
+            text_index->RemoveRange(text_first, text_end, fields + object_key_end);
+            sorted_text_count -= std::max(0, std::min(text_end, sorted_text_count) - text_first);
+        }
+    }
     for (int i = first; i < end; ++i) {
         Field& field = fields[i];
         FreeValue(field);
@@ -438,6 +483,42 @@ void Object::RemoveFields(int first, int end) {
     int object_removed = std::max(0, std::min(end, object_key_end) - std::max(first, integer_key_end));
     integer_key_end -= integer_removed;
     object_key_end -= integer_removed + object_removed;
+    if (text_index && field_count - object_key_end < TextIndexThreshold / 2)
+        DropTextIndex();
+}
+
+// --- The text-key index ---
+
+bool Object::BuildTextIndex() {
+    auto* index = new (std::nothrow) TextKeyIndex();
+    if (!index)
+        return false;
+    int count = field_count - object_key_end;
+    if (!index->Reserve(count + 1)) {
+        delete index;
+        return false;
+    }
+    index->Rebuild(fields + object_key_end, count);
+    text_index = index;
+    sorted_text_count = count;
+    return true;
+}
+
+void Object::DropTextIndex() {
+    SortTextKeys();
+    delete text_index;
+    text_index = nullptr;
+}
+
+void Object::MergeUnsortedTextKeys() {
+    Field* text = fields + object_key_end;
+    int count = field_count - object_key_end;
+    // Keys are distinct, so neither step needs to be stable; inplace_merge manages without
+    // memory when none can be had.
+    std::sort(text + sorted_text_count, text + count, TextKeyLess);
+    std::inplace_merge(text, text + sorted_text_count, text + count, TextKeyLess);
+    sorted_text_count = count;
+    text_index->Rebuild(text, count);
 }
 
 bool AppendArrayParams(Object& object, int current_count, int minimum, std::vector<EvalToken>& items) {

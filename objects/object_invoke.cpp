@@ -275,6 +275,8 @@ bool Object::Delete() {
 Object::~Object() {
     if (base)
         base->Release();
+    // Released in the order of keys, without keeping the index up to date on the way.
+    DropTextIndex();
     // The last field first, so that what was added last goes first.
     for (int i = field_count - 1; i >= 0; --i)
         RemoveFields(i, i + 1);

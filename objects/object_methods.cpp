@@ -84,8 +84,10 @@ void Remove(Object& object, EvalToken* parameters[], int count, EvalToken& resul
     std::string first_text;
     ResolveKey(*parameters[0], first, first_text);
     int position;
-    Field* field = object.LocateField(first, &position);
-    if (count == 1 || (first.kind == KeyKind::Integer && IsEmptyText(*parameters[1]))) {
+    bool single = count == 1 || (first.kind == KeyKind::Integer && IsEmptyText(*parameters[1]));
+    // A range needs the place a missing key would have among the others.
+    Field* field = single ? object.LocateField(first, &position) : object.LocateInOrder(first, &position);
+    if (single) {
         if (!field)
             return;
         TakeValue(*field, result);
@@ -102,7 +104,7 @@ void Remove(Object& object, EvalToken* parameters[], int count, EvalToken& resul
     if (first.kind == KeyKind::Integer ? last.integer < first.integer : CompareTextKeys(last.text, first.text) < 0)
         return;
     int end;
-    if (object.LocateField(last, &end))
+    if (object.LocateInOrder(last, &end))
         ++end;
     int removed = end - position;
     object.RemoveFields(position, end);
