@@ -69,6 +69,10 @@ struct Object : ObjectBase {
     // the order of release) looks at positions. Without an index the range is always in order.
     TextKeyIndex* text_index = nullptr;
     int32_t sorted_text_count = 0;
+    // Which of the meta-function keys "__Get", "__Set" and "__Call" (bits 1 << mode) the
+    // object has, kept by insertion and removal of text keys: most objects have none, and
+    // every access through a base would otherwise search for them.
+    uint8_t meta_function_keys = 0;
 
     // A new empty Object with one reference, or null when memory runs out.
     static Object* Create();
@@ -139,6 +143,11 @@ private:
     // runs out.
     bool BuildTextIndex();
     void DropTextIndex();
+    // Before the end of the object: drops the index, putting the fields in order only when the
+    // order of release can be seen.
+    void ForgetTextIndex();
+    // Releases every field, the last first, for the end of the object.
+    void ReleaseAllFields();
 };
 
 // The default base of every value that is not an object: one static instance, never counted.
@@ -164,6 +173,9 @@ extern MetaObject& g_meta_object;
 void ResolveKey(const EvalToken& token, FieldKey& key, std::string& text_holder);
 // The ordering of text keys: ASCII letters folded, bytes compared unsigned.
 int CompareTextKeys(const char* left, const char* right);
+// 1 << mode when the key names the meta-function of that mode ("__Get", "__Set", "__Call"),
+// else 0.
+uint8_t MetaFunctionKeyBit(const char* key);
 
 // --- Invoking ---
 

@@ -22,6 +22,31 @@ constexpr int InitialFieldCapacity = 4;
 // index.
 constexpr int TextIndexThreshold = 16;
 
+bool StartsMemberName(const char* text) {
+    char first = AsciiLower(text[0]);
+    return (first >= 'a' && first <= 'z') || first == '_';
+}
+
+// Binary search of fields[low, high] with `order` (<0, 0 or >0 for the key against a field):
+// the field, or null with *position where the key would be inserted.
+template <typename Order>
+Field* BinarySearch(Field* fields, int low, int high, int* position, Order order) {
+    while (low <= high) {
+        int middle = low + (high - low) / 2;
+        int result = order(fields[middle]);
+        if (result < 0) {
+            high = middle - 1;
+        } else if (result > 0) {
+            low = middle + 1;
+        } else {
+            *position = middle;
+            return &fields[middle];
+        }
+    }
+    *position = low;
+    return nullptr;
+}
+
 bool TextKeyLess(const Field& left, const Field& right) { return CompareTextKeys(left.text_key, right.text_key) < 0; }
 
 // How big a text buffer to allocate for `needed` bytes (the length plus the terminator):
@@ -87,7 +112,34 @@ char* DuplicateText(const char* text) {
 
 }  // namespace
 
-int CompareTextKeys(const char* left, const char* right) { return AsciiCompareIgnoringCase(left, right); }
+int CompareTextKeys(const char* left, const char* right) {
+    // The order of AsciiCompareIgnoringCase; bytes are folded only where they differ, since
+    // keys are mostly written the same way each time.
+    for (;; ++left, ++right) {
+        auto a = static_cast<unsigned char>(*left), b = static_cast<unsigned char>(*right);
+        if (a == b) {
+            if (!a)
+                return 0;
+            continue;
+        }
+        a = static_cast<unsigned char>(AsciiLower(static_cast<char>(a)));
+        b = static_cast<unsigned char>(AsciiLower(static_cast<char>(b)));
+        if (a != b)
+            return a - b;
+    }
+}
+
+uint8_t MetaFunctionKeyBit(const char* key) {
+    if (key[0] != '_' || key[1] != '_')
+        return 0;
+    if (AsciiEqualIgnoringCase(key + 2, "Get"))
+        return 1 << 0;
+    if (AsciiEqualIgnoringCase(key + 2, "Set"))
+        return 1 << 1;
+    if (AsciiEqualIgnoringCase(key + 2, "Call"))
+        return 1 << 2;
+    return 0;
+}
 
 // --- Keys ---
 
@@ -110,6 +162,12 @@ void ResolveKey(const EvalToken& token, FieldKey& key, std::string& text_holder)
     case TkOperand:
         if (token.cached_integer) {
             key.integer = static_cast<int32_t>(*token.cached_integer);
+            return;
+        }
+        // A member name: no number starts with a letter or an underscore.
+        if (StartsMemberName(token.text)) {
+            key.kind = KeyKind::Text;
+            key.text = token.text;
             return;
         }
         if (IsNumber(token.text, AllowNegative) == IntegerNumber) {
@@ -175,11 +233,9 @@ Field* Object::LocateField(const FieldKey& key, int* position) {
 }
 
 Field* Object::SearchInOrder(const FieldKey& key, int* position) {
-    int low, high;
     switch (key.kind) {
-    case KeyKind::Integer:
-        low = 0;
-        high = integer_key_end - 1;
+    case KeyKind::Integer: {
+        int high = integer_key_end - 1;
         // Arrays mostly hold a run of consecutive keys: try the place the key has in such a
         // run, and the end (appending), before searching. Keys are distinct and sorted, so
         // either answer is the one the search would give.
@@ -194,40 +250,23 @@ Field* Object::SearchInOrder(const FieldKey& key, int* position) {
                 return nullptr;
             }
         }
-        break;
-    case KeyKind::Object:
-        low = integer_key_end;
-        high = object_key_end - 1;
-        break;
-    default:
-        low = object_key_end;
-        high = field_count - 1;
-        break;
+        int32_t wanted = key.integer;
+        return BinarySearch(fields, 0, high, position,
+                            [wanted](const Field& field) { return wanted < field.integer_key ? -1 : wanted > field.integer_key; });
     }
-    while (low <= high) {
-        int middle = low + (high - low) / 2;
-        const Field& field = fields[middle];
-        int order;
-        switch (key.kind) {
-        case KeyKind::Integer: order = key.integer < field.integer_key ? -1 : key.integer > field.integer_key; break;
-        case KeyKind::Object: {
-            auto left = reinterpret_cast<uintptr_t>(key.object), right = reinterpret_cast<uintptr_t>(field.object_key);
-            order = left < right ? -1 : left > right;
-            break;
-        }
-        default: order = CompareTextKeys(key.text, field.text_key); break;
-        }
-        if (order < 0)
-            high = middle - 1;
-        else if (order > 0)
-            low = middle + 1;
-        else {
-            *position = middle;
-            return &fields[middle];
-        }
+    case KeyKind::Object: {
+        auto wanted = reinterpret_cast<uintptr_t>(key.object);
+        return BinarySearch(fields, integer_key_end, object_key_end - 1, position, [wanted](const Field& field) {
+            auto other = reinterpret_cast<uintptr_t>(field.object_key);
+            return wanted < other ? -1 : wanted > other;
+        });
     }
-    *position = low;
-    return nullptr;
+    default: {
+        const char* wanted = key.text;
+        return BinarySearch(fields, object_key_end, field_count - 1, position,
+                            [wanted](const Field& field) { return CompareTextKeys(wanted, field.text_key); });
+    }
+    }
 }
 
 bool Object::ResizeTo(int new_capacity) {
@@ -285,6 +324,7 @@ Field* Object::InsertField(int position, const FieldKey& key) {
         break;
     default:
         field.text_key = text_key;
+        meta_function_keys |= MetaFunctionKeyBit(text_key);
         if (text_index) {
             int place = position - object_key_end;
             // Keys that come in order keep the range in order.
@@ -430,6 +470,7 @@ Object* Object::CloneFrom(int offset) {
                 clone->Release();  // this field is not counted yet, so it owns nothing
                 return nullptr;
             }
+            clone->meta_function_keys |= MetaFunctionKeyBit(copy.text_key);
         } else if (offset + i >= integer_key_end) {
             copy.object_key->AddRef();
         }
@@ -467,10 +508,12 @@ void Object::RemoveFields(int first, int end) {
     for (int i = first; i < end; ++i) {
         Field& field = fields[i];
         FreeValue(field);
-        if (i >= object_key_end)
+        if (i >= object_key_end) {
+            meta_function_keys &= static_cast<uint8_t>(~MetaFunctionKeyBit(field.text_key));
             free(field.text_key);
-        else if (i >= integer_key_end)
+        } else if (i >= integer_key_end) {
             field.object_key->Release();
+        }
     }
     int removed = end - first;
     if (removed <= 0)
@@ -506,6 +549,40 @@ bool Object::BuildTextIndex() {
 
 void Object::DropTextIndex() {
     SortTextKeys();
+    delete text_index;
+    text_index = nullptr;
+}
+
+void Object::ReleaseAllFields() {
+    // Objects among the values go in the order of keys (their __Delete may tell), the rest in
+    // any order; the index is not kept up to date on the way.
+    ForgetTextIndex();
+    // The last field first, so that what was added last goes first. Each leaves the array
+    // before it is released, so that the object stays consistent while a __Delete runs.
+    for (int i = field_count - 1; i >= 0; --i) {
+        Field field = fields[i];
+        bool text_key = i >= object_key_end, object_key = !text_key && i >= integer_key_end;
+        field_count = i;
+        object_key_end = std::min(object_key_end, i);
+        integer_key_end = std::min(integer_key_end, i);
+        FreeValue(field);
+        if (text_key)
+            free(field.text_key);
+        else if (object_key)
+            field.object_key->Release();
+    }
+    meta_function_keys = 0;
+}
+
+void Object::ForgetTextIndex() {
+    if (!text_index)
+        return;
+    for (int i = object_key_end + sorted_text_count; i < field_count; ++i) {
+        if (fields[i].type == FieldObject) {
+            SortTextKeys();
+            break;
+        }
+    }
     delete text_index;
     text_index = nullptr;
 }

@@ -229,27 +229,54 @@ ResultCode CallBuiltInMethod(Object& object, const char* name, EvalToken* parame
     if (*name == '_')
         ++name;
     auto is = [name](const char* method) { return AsciiEqualIgnoringCase(name, method); };
-    if (is("Insert"))
+    // The names differ in their first letter or two, so the first letter picks the candidates.
+    switch (AsciiLower(*name)) {
+    case 'i':
+        if (!is("Insert"))
+            return CondFalse;
         Insert(object, parameters, count, result);
-    else if (is("Remove"))
+        return Ok;
+    case 'r':
+        if (!is("Remove"))
+            return CondFalse;
         Remove(object, parameters, count, result);
-    else if (is("HasKey"))
+        return Ok;
+    case 'h':
+        if (!is("HasKey"))
+            return CondFalse;
         HasKey(object, parameters, count, result);
-    else if (is("MaxIndex"))
-        MaxIndex(object, count, result);
-    else if (is("NewEnum"))
+        return Ok;
+    case 'm':
+        if (is("MaxIndex"))
+            MaxIndex(object, count, result);
+        else if (is("MinIndex"))
+            MinIndex(object, count, result);
+        else
+            return CondFalse;
+        return Ok;
+    case 'n':
+        if (!is("NewEnum"))
+            return CondFalse;
         NewEnum(object, count, result);
-    else if (is("GetAddress"))
-        GetAddress(object, parameters, count, result);
-    else if (is("SetCapacity"))
+        return Ok;
+    case 'g':
+        if (is("GetAddress"))
+            GetAddress(object, parameters, count, result);
+        else if (is("GetCapacity"))
+            GetCapacity(object, parameters, count, result);
+        else
+            return CondFalse;
+        return Ok;
+    case 's':
+        if (!is("SetCapacity"))
+            return CondFalse;
         SetCapacity(object, parameters, count, result);
-    else if (is("GetCapacity"))
-        GetCapacity(object, parameters, count, result);
-    else if (is("MinIndex"))
-        MinIndex(object, count, result);
-    else if (is("Clone"))
+        return Ok;
+    case 'c':
+        if (!is("Clone"))
+            return CondFalse;
         Clone(object, count, result);
-    else
-        return CondFalse;
-    return Ok;
+        return Ok;
+    default: return CondFalse;
+    }
 }
