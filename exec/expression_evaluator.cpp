@@ -39,6 +39,15 @@ bool IsKnownInteger(const EvalToken& token) {
     }
 }
 
+// The integer of a token IsKnownInteger accepted.
+int64_t KnownIntegerOf(const EvalToken& token) {
+    switch (token.kind) {
+    case TkInteger: return token.int_value;
+    case TkOperand: return *token.cached_integer;
+    default: return token.variable->Target()->value.integer;
+    }
+}
+
 namespace messages = expression_messages;
 
 // Intermediate texts come from a fixed area in pieces of up to LargestScratchPiece bytes
@@ -616,7 +625,11 @@ Evaluation::Step Evaluation::Apply(TokenKind kind, const EvalToken& left, const 
     if (kind != TkConcat) {
         // Two operands already known to be integers need no classifying.
         if (IsKnownInteger(left) && IsKnownInteger(right)) {
-            if (!ApplyNumericOperator(kind, left, IntegerNumber, right, IntegerNumber, value))
+            // / divides in floating point even for two integers.
+            bool has_value = kind == TkDivide
+                                 ? ApplyNumericOperator(kind, left, IntegerNumber, right, IntegerNumber, value)
+                                 : ApplyIntegerOperator(kind, KnownIntegerOf(left), KnownIntegerOf(right), value);
+            if (!has_value)
                 value = StringToken("");
             return Step::Push;
         }
@@ -761,6 +774,32 @@ char* WriteText(ExpansionArea& area, const char* text, size_t length, ResultCode
 
 }  // namespace
 
+ResultCode EvaluateCondition(Line& line, int argument_index, bool& truth) {
+    truth = false;
+    auto* postfix = static_cast<const EvalToken*>(line.args[argument_index].compiled);
+    if (!postfix)
+        return Ok;
+    Frame& frame = AcquireFrame();
+    frame.Prepare(CountTokens(postfix) + 1);
+    ++g_depth;
+    struct DepthGuard {
+        ~DepthGuard() { --g_depth; }
+    } depth_guard;
+    Evaluation evaluation(line, frame);
+    ResultCode result = evaluation.Run(postfix);
+    if (result != Ok)
+        return result;
+    EvalToken& value = evaluation.Result();
+    if (value.kind == TkVar)
+        value.variable->WarnIfUnset();  // the condition reads it as a truth value
+    truth = TokenIsTrueAsCondition(value);
+    if (value.kind == TkObject)
+        ReleaseObjectReference(value.object);
+    // A clipboard read that failed inside the expression ends the thread, as it does for an
+    // expanded argument.
+    return TakeClipboardReadFailure() ? Fail : Ok;
+}
+
 char* EvaluateExpression(Line& line, int argument_index, ResultCode& result, EvalToken* out_token, ExpansionArea& area) {
     result = Ok;
     const LineArg& argument = line.args[argument_index];
@@ -834,8 +873,10 @@ char* EvaluateExpression(Line& line, int argument_index, ResultCode& result, Eva
         return start;
     }
     if (area.integer_out && value.kind == TkInteger) {
+        // The command takes the number itself: no text is made for it.
         *area.integer_out = value.int_value;
         *area.integer_found = true;
+        return g_empty_string;
     }
     char number_buffer[NumberBufferSize];
     const char* text = evaluation.TextOf(value, number_buffer);
