@@ -118,6 +118,7 @@ private:
         return Failure();
     }
 
+    bool TryFastStep(const EvalToken& token);
     Step Operate(const EvalToken& token, EvalToken& value, const EvalToken*& circuit_source, const EvalToken*& next);
     Step ReadVariable(Variable* variable, EvalToken& value);
     Step ResolveDynamic(const EvalToken& token, EvalToken& value);
@@ -188,6 +189,12 @@ const char* Evaluation::TextOf(const EvalToken& token, char* number_buffer) {
 ResultCode Evaluation::Run(const EvalToken* postfix) {
     const EvalToken* token = postfix;
     while (token->kind != TkEnd) {
+        // The common tokens that start no short-circuit step are handled on the stack itself:
+        // plain operands, variables that hold their own value, and operators on two integers.
+        if (!token->circuit && TryFastStep(*token)) {
+            ++token;
+            continue;
+        }
         EvalToken value{};
         const EvalToken* circuit_source = token;  // whose short-circuit link the value follows
         const EvalToken* next = token + 1;
@@ -246,6 +253,75 @@ ResultCode Evaluation::Run(const EvalToken* postfix) {
     }
     result_ = Pop();
     return Ok;
+}
+
+// What Operate would do for these tokens, done in place: true when the token was handled.
+// Only values that hold no object reference are touched, so nothing needs releasing.
+inline bool Evaluation::TryFastStep(const EvalToken& token) {
+    TokenKind kind = token.kind;
+    switch (kind) {
+    case TkString:
+    case TkInteger:
+    case TkFloat:
+    case TkVar:
+    case TkOperand: {
+        EvalToken& value = f_.values[top_++];
+        value = token;
+        value.circuit = nullptr;
+        return true;
+    }
+    case TkDynamic: {
+        if (token.aux)
+            return false;
+        // An ordinary variable that has a value of its own (or may not borrow the
+        // environment's) is pushed as itself, as ReadVariable does.
+        constexpr uint8_t HasValue = AttributeObject | AttributeIntegerValid | AttributeDoubleValid | AttributeTextOutOfDate;
+        const Variable& target = *token.variable->Target();
+        if (target.kind != KindOrdinary || (!g_load_settings.no_env && target.length == 0 && !(target.attributes & HasValue)))
+            return false;
+        f_.values[top_++] = VariableToken(token.variable);
+        return true;
+    }
+    case TkDivide:
+    case TkConcat: return false;
+    default: break;
+    }
+    if (kind < TkEqual || kind > TkFloorDivide || top_ < 2)
+        return false;
+    EvalToken& left = f_.values[top_ - 2];
+    const EvalToken& right = f_.values[top_ - 1];
+    if (!IsKnownInteger(left) || !IsKnownInteger(right))
+        return false;
+    int64_t a = KnownIntegerOf(left), b = KnownIntegerOf(right);
+    auto ua = static_cast<uint64_t>(a), ub = static_cast<uint64_t>(b);
+    int64_t outcome;
+    switch (kind) {
+    case TkEqual:
+    case TkEqualCase: outcome = a == b; break;
+    case TkNotEqual: outcome = a != b; break;
+    case TkGreater: outcome = a > b; break;
+    case TkLess: outcome = a < b; break;
+    case TkGreaterOrEqual: outcome = a >= b; break;
+    case TkLessOrEqual: outcome = a <= b; break;
+    // Arithmetic wraps modulo 2 to the 64th, done on the unsigned representation.
+    case TkAdd: outcome = static_cast<int64_t>(ua + ub); break;
+    case TkSubtract: outcome = static_cast<int64_t>(ua - ub); break;
+    case TkMultiply: outcome = static_cast<int64_t>(ua * ub); break;
+    case TkBitOr: outcome = static_cast<int64_t>(ua | ub); break;
+    case TkBitXor: outcome = static_cast<int64_t>(ua ^ ub); break;
+    case TkBitAnd: outcome = static_cast<int64_t>(ua & ub); break;
+    default: {
+        EvalToken result;
+        if (!ApplyIntegerOperator(kind, a, b, result))
+            result = StringToken("");
+        --top_;
+        left = result;
+        return true;
+    }
+    }
+    --top_;
+    left = IntegerToken(outcome);
+    return true;
 }
 
 Evaluation::Step Evaluation::Operate(const EvalToken& token, EvalToken& value, const EvalToken*& circuit_source,
