@@ -10,6 +10,7 @@
 
 #include "exec/eval_value.h"
 #include "exec/messages.h"
+#include "exec/expression_compiler.h"
 #include "exec/expression_operators.h"
 #include "exec/function_call.h"
 #include "exec/object_seam.h"
@@ -828,13 +829,6 @@ Frame& AcquireFrame() {
     return *g_frames[g_depth];
 }
 
-size_t CountTokens(const EvalToken* postfix) {
-    size_t count = 0;
-    while (postfix[count].kind != TkEnd)
-        ++count;
-    return count;
-}
-
 // Writes `length` bytes of `text` and a terminating zero at the area's position.
 char* WriteText(ExpansionArea& area, const char* text, size_t length, ResultCode& result) {
     if (ReserveExpansionSpace(area, length + 1) != Ok) {
@@ -856,7 +850,7 @@ ResultCode EvaluateCondition(Line& line, int argument_index, bool& truth) {
     if (!postfix)
         return Ok;
     Frame& frame = AcquireFrame();
-    frame.Prepare(CountTokens(postfix) + 1);
+    frame.Prepare(CompiledTokenCount(postfix) + 1);
     ++g_depth;
     struct DepthGuard {
         ~DepthGuard() { --g_depth; }
@@ -884,7 +878,7 @@ char* EvaluateExpression(Line& line, int argument_index, ResultCode& result, Eva
         return g_empty_string;
 
     Frame& frame = AcquireFrame();
-    frame.Prepare(CountTokens(postfix) + 1);
+    frame.Prepare(CompiledTokenCount(postfix) + 1);
     ++g_depth;
     struct DepthGuard {
         ~DepthGuard() { --g_depth; }

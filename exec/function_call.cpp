@@ -29,6 +29,8 @@ struct FunctionCallState::SavedLocal {
     Variable* variable;
     Variable saved;
     char arena_text[64];
+    // Every field is written when a local is saved: making room for one writes nothing.
+    SavedLocal() {}  // (a defaulted constructor would zero it first)
 };
 
 FunctionCallState::FunctionCallState() = default;
