@@ -209,6 +209,30 @@ size_t ComputeArgSpace(Line& line, Variable** resolved_variables) {
     return space;
 }
 
+namespace {
+
+// Most lines have only expressions, output variables named at load and texts without
+// references: nothing to resolve at run time and nothing to copy, so the space needed is the
+// room the expressions are guaranteed. False for any other line (nothing is known then).
+bool MeasureSimpleArguments(const Line& line, Variable** resolved_variables, size_t& space) {
+    size_t total = 0;
+    for (int i = 0; i < line.arg_count; ++i) {
+        const LineArg& argument = line.args[i];
+        resolved_variables[i] = nullptr;
+        if (argument.is_expression) {
+            total += (argument.length > ExpressionRoom ? argument.length : ExpressionRoom) + 1;
+        } else if (argument.type == ArgOutputVar && argument.length == 0) {
+            resolved_variables[i] = static_cast<Variable*>(argument.references);
+        } else if (argument.type != ArgNormal || ReferencesOf(argument)) {
+            return false;
+        }
+    }
+    space = total;
+    return true;
+}
+
+}  // namespace
+
 // --- The buffer ---
 
 ResultCode ReserveExpansionSpace(ExpansionArea& area, size_t length) {
@@ -270,8 +294,11 @@ ResultCode PrepareArguments(Line& line, EvalToken* result_token, size_t known_sp
     Variable* resolved_here[MaxLineArguments];
     Variable** resolved = resolved_variables ? resolved_variables : resolved_here;
     size_t space = known_space;
+    bool measured = false;
+    if (space == ComputeSpace && !resolved_variables)
+        measured = MeasureSimpleArguments(line, resolved, space);
     // A known space comes with the variables resolved while measuring it.
-    if (space == ComputeSpace || !resolved_variables) {
+    if (!measured && (space == ComputeSpace || !resolved_variables)) {
         size_t computed = ComputeArgSpace(line, resolved);
         if (computed == SpaceFailed)
             return Fail;

@@ -40,6 +40,12 @@ bool IsKnownInteger(const EvalToken& token) {
     }
 }
 
+// Whether a built-in variable's name is `expected` (at least three letters), ignoring case.
+// The third letter tells most built-in names apart before the whole name is compared.
+bool BuiltInNameIs(const char* name, const char* expected) {
+    return name[0] && name[1] && AsciiLower(name[2]) == AsciiLower(expected[2]) && AsciiEqualIgnoringCase(name, expected);
+}
+
 // The integer of a token IsKnownInteger accepted.
 int64_t KnownIntegerOf(const EvalToken& token) {
     switch (token.kind) {
@@ -397,11 +403,11 @@ Evaluation::Step Evaluation::ReadVariable(Variable* variable, EvalToken& value) 
     switch (target.kind) {
     case KindBuiltIn:
         // The loop index and event information are numbers already; no text is made.
-        if (AsciiEqualIgnoringCase(target.name, "A_Index")) {
+        if (BuiltInNameIs(target.name, "A_Index")) {
             value = IntegerToken(CurrentLoopIndex());
             return Step::Push;
         }
-        if (AsciiEqualIgnoringCase(target.name, "A_EventInfo")) {
+        if (BuiltInNameIs(target.name, "A_EventInfo")) {
             value = IntegerToken(CurrentEventInfo());
             return Step::Push;
         }
