@@ -76,9 +76,12 @@ size_t RemainingStackBytes() {
     return current - stack_low;
 }
 
+// The engine reads the tick before every line. The coarse clock steps every few
+// milliseconds, as the system tick of the Windows build does, and costs a fraction of the
+// fine one's read.
 uint32_t TickCount() {
     timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
     return static_cast<uint32_t>(static_cast<uint64_t>(now.tv_sec) * 1000u + now.tv_nsec / 1000000);
 }
 
