@@ -1,6 +1,6 @@
-// What the engine needs from the program that hosts it: the message loop, the way out of the
-// process, the state the host shows (tray icon, menu), and the window the clipboard is opened
-// for. The host fills one HostInterface and installs it once at start, before anything runs;
+// What the engine needs from the program that hosts it: the message loop and its timers, the
+// way out of the process, the state the host shows (tray icon, menu), the window the clipboard
+// is opened for, and the host's parts in Suspend and in a thread's end. The host fills one HostInterface and installs it once at start, before anything runs;
 // the engine calls through it and includes nothing of the host. State the engine reads at
 // every line (the line budget, interruptibility) is the engine's own, not behind a pointer.
 #pragma once
@@ -8,6 +8,7 @@
 #include <climits>
 
 enum ExitReason : int;
+struct ThreadSettings;
 
 enum class PumpMode {
     WaitForMessages = 0,      // the resident idle loop; never returns
@@ -48,6 +49,14 @@ struct HostInterface {
     void (*close_open_clipboard)() = nullptr;
     // The main window's handle (an HWND), which owns the clipboard while it is open.
     void* (*main_window)() = nullptr;
+    // Arms the 10-second timer that frees a large expansion buffer left idle
+    // (ReleaseLargeExpansionBuffer); armed whenever an expansion leaves one behind.
+    void (*arm_expansion_release_timer)() = nullptr;
+    // Suspend: the hotkey and hotstring code switches its definitions off or on (keeping the
+    // exempt ones) and re-registers the hotkeys. Without it only the state and the icon change.
+    void (*suspend_hotkeys)(bool suspend) = nullptr;
+    // The GUI releases the window references a thread holds when the thread ends.
+    void (*release_gui_references)(ThreadSettings& thread) = nullptr;
 };
 
 // The installed host. Read-only for the engine; installed before any script code runs.

@@ -35,9 +35,7 @@ void RefreshTrayIcon() {
         g_host.refresh_tray_icon();
 }
 
-SuspendHandler g_suspend_handler = nullptr;
 ThrownValueReleaser g_thrown_value_releaser = nullptr;
-GuiReferenceReleaser g_gui_reference_releaser = nullptr;
 
 void SaveErrorLevel(char (&buffer)[128]) {
     buffer[0] = '\0';
@@ -187,8 +185,8 @@ void ReportUncaughtException() {
 
 void EndEventThread(InterruptedThread& saved) {
     ReportUncaughtException();
-    if (g_gui_reference_releaser)
-        g_gui_reference_releaser(*g_thread);
+    if (g_host.release_gui_references)
+        g_host.release_gui_references(*g_thread);
     --g_running_thread_count;
     PopThreadSettings();
     g_current_function = g_thread->current_function;
@@ -232,14 +230,12 @@ void WaitWhileThreadPaused() {
         g_host.pump_messages(SleepUnspecified, PumpMode::ReturnAfterMessages);
 }
 
-void SetSuspendHandler(SuspendHandler handler) { g_suspend_handler = handler; }
-
 void SetHotkeysSuspended(SuspendState state) {
     bool suspend = state == SuspendState::Suspended;
     if (g_hotkeys_suspended != suspend) {
         g_hotkeys_suspended = suspend;
-        if (g_suspend_handler)
-            g_suspend_handler(suspend);
+        if (g_host.suspend_hotkeys)
+            g_host.suspend_hotkeys(suspend);
     }
     RefreshTrayIcon();
     if (g_host.show_suspended_in_menu)
@@ -247,4 +243,3 @@ void SetHotkeysSuspended(SuspendState state) {
 }
 
 void SetThrownValueReleaser(ThrownValueReleaser releaser) { g_thrown_value_releaser = releaser; }
-void SetGuiReferenceReleaser(GuiReferenceReleaser releaser) { g_gui_reference_releaser = releaser; }

@@ -10,17 +10,19 @@
 #include "host/diagnostic_views.h"
 #include "host/lifecycle.h"
 #include "host/message_pump.h"
+#include "input/input_registration.h"
 #include "exec/error_reporting.h"
 #include "exec/messages.h"
 #include "loader/script_model.h"
 #include "platform/platform.h"
 
-// No tray icon, menu, clipboard or window: those entries stay empty.
+// No tray icon, menu, clipboard, window or script windows: those entries stay empty.
 HostInterface MakeHostInterface() {
     HostInterface host;
     host.pump_messages = PumpMessages;
     host.message_is_waiting = MessageIsWaiting;
     host.exit_app = ExitApp;
+    host.suspend_hotkeys = ApplyHotkeySuspension;
     return host;
 }
 

@@ -11,7 +11,9 @@
 #include "host/lifecycle.h"
 #include "host/main_window_win.h"
 #include "host/message_pump.h"
+#include "input/input_registration.h"
 #include "lib/clipboard_win.h"
+#include "ui/gui_window.h"
 #include "lib/run_launch_win.h"
 #include "loader/script_model.h"
 
@@ -24,6 +26,9 @@ HostInterface MakeHostInterface() {
     host.show_suspended_in_menu = ShowSuspendedInMenu;
     host.close_open_clipboard = CloseClipboardBeforeLine;
     host.main_window = [] { return static_cast<void*>(g_main_window); };
+    host.arm_expansion_release_timer = ArmExpansionReleaseTimer;
+    host.suspend_hotkeys = ApplyHotkeySuspension;
+    host.release_gui_references = ReleaseThreadGuiReferences;
     return host;
 }
 

@@ -36,13 +36,6 @@ bool IsValidHotkey(const char* name) {
     return ParseHotkeyName(name, CurrentKeyboardLayout(), &keys) != HotkeyNameError::InvalidKey;
 }
 
-void OnSuspend(bool suspend) {
-    SuspendHotstrings(suspend);
-    if (!suspend)
-        ResetHotstringBuffer();
-    ApplyHotkeyRegistrations();
-}
-
 ResultCode RunListHotkeys(Line&) {
     ShowMainWindowView(DiagnosticView::Hotkeys, ViewRequest::FromCommand);
     return Ok;
@@ -54,6 +47,13 @@ ResultCode RunKeyHistory(Line&) {
 }
 
 }  // namespace
+
+void ApplyHotkeySuspension(bool suspend) {
+    SuspendHotstrings(suspend);
+    if (!suspend)
+        ResetHotstringBuffer();
+    ApplyHotkeyRegistrations();
+}
 
 void RegisterInputRoutines() {
     SetMenuMaskKeyConverter(MenuMaskKeyToVk);
@@ -68,7 +68,6 @@ void RegisterInputRoutines() {
     RegisterSystemInputRoutines();
     RegisterBlockInputRoutine();
     RegisterHotkeyFiring();
-    SetSuspendHandler(OnSuspend);
     SetViewTextBuilder(DiagnosticView::Hotkeys, ListHotkeysText);
     SetViewTextBuilder(DiagnosticView::KeyHistory, KeyHistoryText);
     g_builtin_variable_sources.prior_key = PriorKeyName;
