@@ -1,6 +1,6 @@
 // What the engine needs from the program that hosts it: the message loop and its timers, the
-// way out of the process, the state the host shows (tray icon, menu), the window the clipboard
-// is opened for, and the host's parts in Suspend and in a thread's end. The host fills one HostInterface and installs it once at start, before anything runs;
+// way out of the process, the state the host shows (tray icon, menu), the system clipboard and
+// the window it is opened for, and the host's parts in Suspend and in a thread's end. The host fills one HostInterface and installs it once at start, before anything runs;
 // the engine calls through it and includes nothing of the host. State the engine reads at
 // every line (the line budget, interruptibility) is the engine's own, not behind a pointer.
 #pragma once
@@ -8,6 +8,7 @@
 #include <climits>
 
 enum ExitReason : int;
+struct ClipboardRoutines;
 struct ThreadSettings;
 
 enum class PumpMode {
@@ -49,6 +50,9 @@ struct HostInterface {
     void (*close_open_clipboard)() = nullptr;
     // The main window's handle (an HWND), which owns the clipboard while it is open.
     void* (*main_window)() = nullptr;
+    // The system clipboard behind the Clipboard and ClipboardAll variables and FileRead *c
+    // (vars/variable.h); without it Clipboard reads empty and writes to it are dropped.
+    const ClipboardRoutines* clipboard = nullptr;
     // Arms the 10-second timer that frees a large expansion buffer left idle
     // (ReleaseLargeExpansionBuffer); armed whenever an expansion leaves one behind.
     void (*arm_expansion_release_timer)() = nullptr;

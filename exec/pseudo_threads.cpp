@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "exec/exceptions.h"
 #include "exec/execution_engine.h"
 #include "exec/function_call.h"
 #include "exec/error_reporting.h"
@@ -34,8 +35,6 @@ void RefreshTrayIcon() {
     if (g_host.refresh_tray_icon)
         g_host.refresh_tray_icon();
 }
-
-ThrownValueReleaser g_thrown_value_releaser = nullptr;
 
 void SaveErrorLevel(char (&buffer)[128]) {
     buffer[0] = '\0';
@@ -177,8 +176,7 @@ void ReportUncaughtException() {
     g_thread->in_try = false;
     ReportError(g_thread->throwing_line ? g_thread->throwing_line : g_script.current_line,
                 host_messages::UnhandledException);
-    if (g_thrown_value_releaser)
-        g_thrown_value_releaser(*g_thread);
+    ReleaseThrownValue(*g_thread);
     g_thread->thrown_value = nullptr;
     g_thread->expression.exception_pending = false;
 }
@@ -241,5 +239,3 @@ void SetHotkeysSuspended(SuspendState state) {
     if (g_host.show_suspended_in_menu)
         g_host.show_suspended_in_menu(suspend);
 }
-
-void SetThrownValueReleaser(ThrownValueReleaser releaser) { g_thrown_value_releaser = releaser; }

@@ -146,10 +146,3 @@ void WaitWhileThreadPaused();
 // suspend_hotkeys), the tray icon and the menu's check mark.
 enum class SuspendState { Suspended, Active };
 void SetHotkeysSuspended(SuspendState state);
-
-// --- Services of other subsystems ---
-
-// The exception layer releases a thrown value nobody caught (its object reference, its text
-// memory); without it installed the value is only forgotten.
-using ThrownValueReleaser = void (*)(ThreadSettings& thread);
-void SetThrownValueReleaser(ThrownValueReleaser releaser);

@@ -12,6 +12,7 @@
 #include "host/main_window_win.h"
 #include "host/message_pump.h"
 #include "input/input_registration.h"
+#include "lib/clipboard.h"
 #include "lib/clipboard_win.h"
 #include "ui/gui_window.h"
 #include "lib/run_launch_win.h"
@@ -26,6 +27,7 @@ HostInterface MakeHostInterface() {
     host.show_suspended_in_menu = ShowSuspendedInMenu;
     host.close_open_clipboard = CloseClipboardBeforeLine;
     host.main_window = [] { return static_cast<void*>(g_main_window); };
+    host.clipboard = &ClipboardRoutinesOfHost();
     host.arm_expansion_release_timer = ArmExpansionReleaseTimer;
     host.suspend_hotkeys = ApplyHotkeySuspension;
     host.release_gui_references = ReleaseThreadGuiReferences;
