@@ -3,6 +3,8 @@
 
 #include <cassert>
 
+#include "loader/directives.h"
+#include "loader/hotkey_definitions.h"
 #include "vars/variable.h"
 
 HostInterface g_host;
@@ -10,7 +12,9 @@ HostInterface g_host;
 void InstallHostInterface(const HostInterface& host) {
     assert(host.pump_messages && host.message_is_waiting && host.exit_app);
     g_host = host;
-    // The variables keep their own copy of the clipboard's routines, read without a test of
+    // The variables and the loader keep their own copies of these, read without a test of
     // the host.
     SetClipboardRoutines(host.clipboard ? *host.clipboard : ClipboardRoutines{});
+    SetHotkeyLoaderServices(host.hotkey_loader ? *host.hotkey_loader : HotkeyLoaderServices{});
+    SetMenuMaskKeyConverter(host.menu_mask_key_to_vk);
 }

@@ -1,6 +1,7 @@
 // What the engine needs from the program that hosts it: the message loop and its timers, the
 // way out of the process, the state the host shows (tray icon, menu), the system clipboard and
-// the window it is opened for, and the host's parts in Suspend and in a thread's end. The host fills one HostInterface and installs it once at start, before anything runs;
+// the window it is opened for, the host's parts in Suspend and in a thread's end, and the
+// keyboard code's reading of hotkeys and key names while the script loads. The host fills one HostInterface and installs it once at start, before anything runs;
 // the engine calls through it and includes nothing of the host. State the engine reads at
 // every line (the line budget, interruptibility) is the engine's own, not behind a pointer.
 #pragma once
@@ -9,6 +10,7 @@
 
 enum ExitReason : int;
 struct ClipboardRoutines;
+struct HotkeyLoaderServices;
 struct ThreadSettings;
 
 enum class PumpMode {
@@ -61,6 +63,12 @@ struct HostInterface {
     void (*suspend_hotkeys)(bool suspend) = nullptr;
     // The GUI releases the window references a thread holds when the thread ends.
     void (*release_gui_references)(ThreadSettings& thread) = nullptr;
+    // The keyboard code's judgement of hotkey names and remappings for the loader
+    // (loader/hotkey_definitions.h); without it only a hotkey's shape is checked.
+    const HotkeyLoaderServices* hotkey_loader = nullptr;
+    // #MenuMaskKey's key name as a virtual key code in the current layout, 0 when it is no
+    // key; without it every name counts as unknown.
+    int (*menu_mask_key_to_vk)(const char* key_name) = nullptr;
 };
 
 // The installed host. Read-only for the engine; installed before any script code runs.

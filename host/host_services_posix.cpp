@@ -23,6 +23,8 @@ HostInterface MakeHostInterface() {
     host.message_is_waiting = MessageIsWaiting;
     host.exit_app = ExitApp;
     host.suspend_hotkeys = ApplyHotkeySuspension;
+    host.hotkey_loader = &HotkeyLoaderServicesOfHost();
+    host.menu_mask_key_to_vk = MenuMaskKeyToVk;
     return host;
 }
 

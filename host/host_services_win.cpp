@@ -30,6 +30,8 @@ HostInterface MakeHostInterface() {
     host.clipboard = &ClipboardRoutinesOfHost();
     host.arm_expansion_release_timer = ArmExpansionReleaseTimer;
     host.suspend_hotkeys = ApplyHotkeySuspension;
+    host.hotkey_loader = &HotkeyLoaderServicesOfHost();
+    host.menu_mask_key_to_vk = MenuMaskKeyToVk;
     host.release_gui_references = ReleaseThreadGuiReferences;
     return host;
 }

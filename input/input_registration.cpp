@@ -26,9 +26,6 @@
 
 namespace {
 
-// #MenuMaskKey names its key in the current layout, scan-code names included.
-int MenuMaskKeyToVk(const char* key_name) { return KeyNameToVk(key_name); }
-
 // A line "Name::" is a hotkey only when Name is a key in this layout; otherwise the loader
 // keeps it as a label and says so. A wheel as a prefix is a hotkey whose creation reports it.
 bool IsValidHotkey(const char* name) {
@@ -55,14 +52,20 @@ void ApplyHotkeySuspension(bool suspend) {
     ApplyHotkeyRegistrations();
 }
 
-void RegisterInputRoutines() {
-    SetMenuMaskKeyConverter(MenuMaskKeyToVk);
-    HotkeyLoaderServices services;
-    services.is_valid_hotkey = IsValidHotkey;
-    services.is_key_name = IsSingleKeyName;
-    services.expand_remap = GenerateRemapHotkeys;
-    SetHotkeyLoaderServices(services);
+int MenuMaskKeyToVk(const char* key_name) { return KeyNameToVk(key_name); }
 
+const HotkeyLoaderServices& HotkeyLoaderServicesOfHost() {
+    static const HotkeyLoaderServices services = [] {
+        HotkeyLoaderServices filled;
+        filled.is_valid_hotkey = IsValidHotkey;
+        filled.is_key_name = IsSingleKeyName;
+        filled.expand_remap = GenerateRemapHotkeys;
+        return filled;
+    }();
+    return services;
+}
+
+void RegisterInputRoutines() {
     SetCommandRoutine(ActionListHotkeys, RunListHotkeys);
     SetCommandRoutine(ActionKeyHistory, RunKeyHistory);
     RegisterSystemInputRoutines();

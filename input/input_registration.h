@@ -3,6 +3,12 @@
 
 void RegisterInputRoutines();
 
+// What the host hands the engine for loading: the hotkey names and remappings as the
+// current layout reads them, and #MenuMaskKey's key name (scan-code names included).
+struct HotkeyLoaderServices;
+const HotkeyLoaderServices& HotkeyLoaderServicesOfHost();
+int MenuMaskKeyToVk(const char* key_name);
+
 // Suspend's part here: switches the hotstrings and the hotkeys (the exempt ones stay) off or
 // on and re-registers the hotkeys. The host hands it to the engine.
 void ApplyHotkeySuspension(bool suspend);
