@@ -5,6 +5,7 @@
 
 #include "loader/directives.h"
 #include "loader/hotkey_definitions.h"
+#include "vars/builtin_variables.h"
 #include "vars/variable.h"
 
 HostInterface g_host;
@@ -17,4 +18,5 @@ void InstallHostInterface(const HostInterface& host) {
     SetClipboardRoutines(host.clipboard ? *host.clipboard : ClipboardRoutines{});
     SetHotkeyLoaderServices(host.hotkey_loader ? *host.hotkey_loader : HotkeyLoaderServices{});
     SetMenuMaskKeyConverter(host.menu_mask_key_to_vk);
+    g_builtin_variable_sources = host.variables ? *host.variables : BuiltInVariableSources{};
 }

@@ -1,7 +1,8 @@
 // What the engine needs from the program that hosts it: the message loop and its timers, the
 // way out of the process, the state the host shows (tray icon, menu), the system clipboard and
 // the window it is opened for, the host's parts in Suspend and in a thread's end, and the
-// keyboard code's reading of hotkeys and key names while the script loads. The host fills one HostInterface and installs it once at start, before anything runs;
+// keyboard code's reading of hotkeys and key names while the script loads, and the host's
+// values of built-in variables. The host fills one HostInterface and installs it once at start, before anything runs;
 // the engine calls through it and includes nothing of the host. State the engine reads at
 // every line (the line budget, interruptibility) is the engine's own, not behind a pointer.
 #pragma once
@@ -9,6 +10,7 @@
 #include <climits>
 
 enum ExitReason : int;
+struct BuiltInVariableSources;
 struct ClipboardRoutines;
 struct HotkeyLoaderServices;
 struct ThreadSettings;
@@ -69,6 +71,9 @@ struct HostInterface {
     // #MenuMaskKey's key name as a virtual key code in the current layout, 0 when it is no
     // key; without it every name counts as unknown.
     int (*menu_mask_key_to_vk)(const char* key_name) = nullptr;
+    // What only the host knows of the built-in variables: A_ScriptHwnd, the tray icon's, the
+    // keys' and the script windows' (vars/builtin_variables.h); without it they read empty.
+    const BuiltInVariableSources* variables = nullptr;
 };
 
 // The installed host. Read-only for the engine; installed before any script code runs.

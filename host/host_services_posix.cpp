@@ -11,6 +11,7 @@
 #include "host/lifecycle.h"
 #include "host/message_pump.h"
 #include "input/input_registration.h"
+#include "vars/builtin_variables.h"
 #include "exec/error_reporting.h"
 #include "exec/messages.h"
 #include "loader/script_model.h"
@@ -25,6 +26,12 @@ HostInterface MakeHostInterface() {
     host.suspend_hotkeys = ApplyHotkeySuspension;
     host.hotkey_loader = &HotkeyLoaderServicesOfHost();
     host.menu_mask_key_to_vk = MenuMaskKeyToVk;
+    static const BuiltInVariableSources variables = [] {
+        BuiltInVariableSources filled;
+        AddInputVariableSources(filled);
+        return filled;
+    }();
+    host.variables = &variables;
     return host;
 }
 

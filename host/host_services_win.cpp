@@ -14,7 +14,10 @@
 #include "input/input_registration.h"
 #include "lib/clipboard.h"
 #include "lib/clipboard_win.h"
+#include "host/tray_icon_win.h"
 #include "ui/gui_window.h"
+#include "ui/menus.h"
+#include "vars/builtin_variables.h"
 #include "lib/run_launch_win.h"
 #include "loader/script_model.h"
 
@@ -32,6 +35,16 @@ HostInterface MakeHostInterface() {
     host.suspend_hotkeys = ApplyHotkeySuspension;
     host.hotkey_loader = &HotkeyLoaderServicesOfHost();
     host.menu_mask_key_to_vk = MenuMaskKeyToVk;
+    static const BuiltInVariableSources variables = [] {
+        BuiltInVariableSources filled;
+        AddInputVariableSources(filled);
+        AddGuiVariableSources(filled);
+        AddMenuVariableSources(filled);
+        filled.script_window = [] { return reinterpret_cast<uintptr_t>(g_main_window); };
+        filled.icon_hidden = [] { return !TrayIconExists(); };
+        return filled;
+    }();
+    host.variables = &variables;
     host.release_gui_references = ReleaseThreadGuiReferences;
     return host;
 }

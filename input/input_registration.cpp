@@ -65,6 +65,12 @@ const HotkeyLoaderServices& HotkeyLoaderServicesOfHost() {
     return services;
 }
 
+void AddInputVariableSources(BuiltInVariableSources& sources) {
+    sources.prior_key = PriorKeyName;
+    sources.end_char = HotstringEndCharText;
+    sources.physical_idle_time = [] { return platform::TickCount() - g_last_physical_input_tick; };
+}
+
 void RegisterInputRoutines() {
     SetCommandRoutine(ActionListHotkeys, RunListHotkeys);
     SetCommandRoutine(ActionKeyHistory, RunKeyHistory);
@@ -73,9 +79,6 @@ void RegisterInputRoutines() {
     RegisterHotkeyFiring();
     SetViewTextBuilder(DiagnosticView::Hotkeys, ListHotkeysText);
     SetViewTextBuilder(DiagnosticView::KeyHistory, KeyHistoryText);
-    g_builtin_variable_sources.prior_key = PriorKeyName;
-    g_builtin_variable_sources.end_char = HotstringEndCharText;
-    g_builtin_variable_sources.physical_idle_time = [] { return platform::TickCount() - g_last_physical_input_tick; };
 }
 
 void StartHotkeys() {

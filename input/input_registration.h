@@ -8,6 +8,9 @@ void RegisterInputRoutines();
 struct HotkeyLoaderServices;
 const HotkeyLoaderServices& HotkeyLoaderServicesOfHost();
 int MenuMaskKeyToVk(const char* key_name);
+// A_PriorKey, A_EndChar and A_TimeIdlePhysical.
+struct BuiltInVariableSources;
+void AddInputVariableSources(BuiltInVariableSources& sources);
 
 // Suspend's part here: switches the hotstrings and the hotkeys (the exempt ones stay) off or
 // on and re-registers the hotkeys. The host hands it to the engine.

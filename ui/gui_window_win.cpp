@@ -894,13 +894,16 @@ void PostGuiEvent(GuiWindow& window, uint32_t control_index, uint32_t code, LPAR
                  information);
 }
 
+void AddGuiVariableSources(BuiltInVariableSources& sources) {
+    sources.gui_name = CurrentGuiName;
+    sources.gui_control = CurrentGuiControl;
+    sources.dropped_files = CurrentDroppedFiles;
+    sources.gui_size = CurrentGuiSize;
+}
+
 void RegisterGuiWindowServices() {
     SetEventMessageHandler(EventMessage::GuiAction, HandleGuiActionMessage);
     g_gui_window_handle = HandleOfWindow;
-    g_builtin_variable_sources.gui_name = CurrentGuiName;
-    g_builtin_variable_sources.gui_control = CurrentGuiControl;
-    g_builtin_variable_sources.dropped_files = CurrentDroppedFiles;
-    g_builtin_variable_sources.gui_size = CurrentGuiSize;
     g_message_loop_hooks.translate_gui_message = TranslateGuiMessage;
     SetMonitorWindowResolver(ResolveMonitoredWindow);
 }
