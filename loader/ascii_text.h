@@ -35,6 +35,14 @@ inline bool AsciiEqualIgnoringCase(const char* left, const char* right) {
     return AsciiCompareIgnoringCase(left, right) == 0;
 }
 
+// Whether `text` begins with `prefix`, ignoring ASCII case.
+inline bool StartsWithIgnoringCase(const char* text, const char* prefix) {
+    for (; *prefix; ++text, ++prefix)
+        if (AsciiLower(*text) != AsciiLower(*prefix))
+            return false;
+    return true;
+}
+
 // True when `text` ends with `suffix`, ignoring ASCII case.
 inline bool AsciiEndsWithIgnoringCase(const char* text, size_t text_length, const char* suffix, size_t suffix_length) {
     if (text_length < suffix_length)
