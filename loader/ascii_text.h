@@ -35,6 +35,17 @@ inline bool AsciiEqualIgnoringCase(const char* left, const char* right) {
     return AsciiCompareIgnoringCase(left, right) == 0;
 }
 
+// The same comparison of a name of `length` bytes with a terminated name: the order of the
+// variable, function and built-in function lists.
+inline int CompareNames(const char* name, size_t length, const char* listed_name) {
+    for (size_t i = 0;; ++i) {
+        unsigned char a = i < length ? static_cast<unsigned char>(AsciiLower(name[i])) : 0;
+        unsigned char b = static_cast<unsigned char>(AsciiLower(listed_name[i]));
+        if (a != b || a == 0)
+            return a - b;
+    }
+}
+
 // Whether `text` begins with `prefix`, ignoring ASCII case.
 inline bool StartsWithIgnoringCase(const char* text, const char* prefix) {
     for (; *prefix; ++text, ++prefix)
