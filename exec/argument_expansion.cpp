@@ -53,6 +53,32 @@ void FreeExpansionBuffer(char* buffer, size_t capacity) {
     CountIfLarge(capacity, -1);
 }
 
+// Buffers that lines run during another line's expansion (the body of a function called
+// from an expression) left in the slot. Each level of a recursive call would otherwise
+// allocate a buffer and free it again on the way back; a few ordinary-sized ones are kept
+// for the next such level instead. Large buffers are never kept.
+constexpr int MaxSpareBuffers = 64;
+DetachedExpansionBuffer g_spare_buffers[MaxSpareBuffers];
+int g_spare_count = 0;
+
+void KeepOrFreeExpansionBuffer(char* buffer, size_t capacity) {
+    if (buffer && capacity <= LargeExpansionBuffer && g_spare_count < MaxSpareBuffers) {
+        g_spare_buffers[g_spare_count++] = DetachedExpansionBuffer{buffer, capacity};
+        return;
+    }
+    FreeExpansionBuffer(buffer, capacity);
+}
+
+// A kept buffer of at least `space` bytes for the empty slot, if there is one on top.
+bool TakeSpareBuffer(size_t space) {
+    if (g_spare_count == 0 || g_spare_buffers[g_spare_count - 1].capacity < space)
+        return false;
+    DetachedExpansionBuffer spare = g_spare_buffers[--g_spare_count];
+    g_expansion_buffer = spare.buffer;
+    g_expansion_capacity = spare.capacity;
+    return true;
+}
+
 ArgRef* ReferencesOf(const LineArg& argument) {
     if (LoadResolvedVariable(argument))
         return nullptr;
@@ -183,6 +209,30 @@ size_t ComputeArgSpace(Line& line, Variable** resolved_variables) {
     return space;
 }
 
+namespace {
+
+// Most lines have only expressions, output variables named at load and texts without
+// references: nothing to resolve at run time and nothing to copy, so the space needed is the
+// room the expressions are guaranteed. False for any other line (nothing is known then).
+bool MeasureSimpleArguments(const Line& line, Variable** resolved_variables, size_t& space) {
+    size_t total = 0;
+    for (int i = 0; i < line.arg_count; ++i) {
+        const LineArg& argument = line.args[i];
+        resolved_variables[i] = nullptr;
+        if (argument.is_expression) {
+            total += (argument.length > ExpressionRoom ? argument.length : ExpressionRoom) + 1;
+        } else if (argument.type == ArgOutputVar && argument.length == 0) {
+            resolved_variables[i] = static_cast<Variable*>(argument.references);
+        } else if (argument.type != ArgNormal || ReferencesOf(argument)) {
+            return false;
+        }
+    }
+    space = total;
+    return true;
+}
+
+}  // namespace
+
 // --- The buffer ---
 
 ResultCode ReserveExpansionSpace(ExpansionArea& area, size_t length) {
@@ -221,7 +271,7 @@ DetachedExpansionBuffer DetachExpansionBuffer() {
 }
 
 void ReattachExpansionBuffer(DetachedExpansionBuffer detached) {
-    FreeExpansionBuffer(g_expansion_buffer, g_expansion_capacity);
+    KeepOrFreeExpansionBuffer(g_expansion_buffer, g_expansion_capacity);
     g_expansion_buffer = detached.buffer;
     g_expansion_capacity = detached.capacity;
 }
@@ -244,8 +294,11 @@ ResultCode PrepareArguments(Line& line, EvalToken* result_token, size_t known_sp
     Variable* resolved_here[MaxLineArguments];
     Variable** resolved = resolved_variables ? resolved_variables : resolved_here;
     size_t space = known_space;
+    bool measured = false;
+    if (space == ComputeSpace && !resolved_variables)
+        measured = MeasureSimpleArguments(line, resolved, space);
     // A known space comes with the variables resolved while measuring it.
-    if (space == ComputeSpace || !resolved_variables) {
+    if (!measured && (space == ComputeSpace || !resolved_variables)) {
         size_t computed = ComputeArgSpace(line, resolved);
         if (computed == SpaceFailed)
             return Fail;
@@ -256,7 +309,7 @@ ResultCode PrepareArguments(Line& line, EvalToken* result_token, size_t known_sp
         ReportError(&line, messages::MemoryLimitReached, Fail);
         return Fail;
     }
-    if (g_expansion_capacity < space) {
+    if (g_expansion_capacity < space && !(g_expansion_buffer == nullptr && TakeSpareBuffer(space))) {
         FreeExpansionBuffer(g_expansion_buffer, g_expansion_capacity);
         g_expansion_capacity = 0;
         size_t capacity = RoundUpToStep(space);

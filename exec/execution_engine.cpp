@@ -12,6 +12,7 @@
 #include "exec/messages.h"
 #include "exec/eval_value.h"
 #include "exec/exceptions.h"
+#include "exec/expression_evaluator.h"
 #include "exec/function_call.h"
 #include "exec/loops.h"
 #include "exec/stack_guard.h"
@@ -169,6 +170,11 @@ ResultCode RunThrow(Line& line) {
 
 // --- Shared with the other engine files ---
 
+bool IsConditionExpression(const Line& line) {
+    return (line.action_type == ActionIfExpression || line.action_type == ActionWhile) && line.arg_count == 1 &&
+           line.args[0].is_expression;
+}
+
 Line* LoopEndLine(const Line* loop_line) {
     auto* end = static_cast<Line*>(loop_line->related_line);
     if (end && end->action_type == ActionUntil)
@@ -217,7 +223,11 @@ ResultCode RunLines(Line* start, ExecMode mode, EvalToken* result_token, Line** 
         RunLinePreamble(*line);
         ActionType action = line->action_type;
         ResultCode result;
-        if (!ExpandsOwnArguments(action)) {
+        // IF (expression) needs only the truth of its value, not its text.
+        bool condition_only = IsConditionExpression(*line);
+        if (action == ActionReturn && token && TryReturnCachedNumber(*line, *token))
+            return mode == ExecMode::UntilReturn ? Ok : Returned;
+        if (!condition_only && !ExpandsOwnArguments(action)) {
             result = PrepareArguments(*line, action == ActionReturn ? token : nullptr);
             if (result != Ok)
                 return result;
@@ -227,7 +237,15 @@ ResultCode RunLines(Line* start, ExecMode mode, EvalToken* result_token, Line** 
 
         if (IsIfAction(action)) {
             ++g_lines_executed;
-            result = TestCondition(*line);
+            if (condition_only) {
+                bool truth;
+                result = EvaluateCondition(*line, 0, truth);
+                if (result != Ok)
+                    return result;
+                result = truth ? CondTrue : CondFalse;
+            } else {
+                result = TestCondition(*line);
+            }
             if (result == CondTrue) {
                 result = RunLines(line->next_line, ExecMode::OnlyOneLine, token, &target);
                 auto* after = static_cast<Line*>(line->related_line);

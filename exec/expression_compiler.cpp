@@ -428,10 +428,16 @@ ResultCode Converter::Finish(int index) {
 
 ResultCode Converter::MakeFinalArray() {
     int count = c_.postfix_count;
-    size_t size = sizeof(EvalToken) * static_cast<size_t>(count + 1);
-    auto* final_tokens = size <= LoadArena::BlockSize ? static_cast<EvalToken*>(g_script.arena.Allocate(size)) : nullptr;
-    if (!final_tokens)
+    // A header token before the array holds the count, so that the evaluator sizes its stack
+    // without walking the array each time it runs.
+    size_t size = sizeof(EvalToken) * static_cast<size_t>(count + 2);
+    auto* block = size <= LoadArena::BlockSize ? static_cast<EvalToken*>(g_script.arena.Allocate(size)) : nullptr;
+    if (!block)
         return CompileError(c_, messages::OutOfMemory);
+    block[0] = EvalToken{};
+    block[0].kind = TkBegin;
+    block[0].int_value = count;
+    EvalToken* final_tokens = block + 1;
     for (int i = 0; i < count; ++i) {
         EvalToken& token = final_tokens[i];
         token = *c_.postfix[i];

@@ -17,6 +17,7 @@
 #include "exec/error_reporting.h"
 #include "loader/function.h"
 #include "loader/script_model.h"
+#include "vars/number_format.h"
 #include "vars/variable.h"
 
 EvalToken* g_function_result = nullptr;
@@ -28,12 +29,18 @@ struct FunctionCallState::SavedLocal {
     Variable* variable;
     Variable saved;
     char arena_text[64];
+    // Every field is written when a local is saved: making room for one writes nothing.
+    SavedLocal() {}  // (a defaulted constructor would zero it first)
 };
 
 FunctionCallState::FunctionCallState() = default;
 FunctionCallState::~FunctionCallState() = default;
 
 namespace {
+
+// The backups of every running activation set aside, innermost last. Kept between calls, so
+// that a recursive function does not allocate a backup per call.
+std::vector<FunctionCallState::SavedLocal> g_saved_locals;
 
 namespace messages = expression_messages;
 
@@ -97,15 +104,20 @@ void ConvertToValue(EvalToken& token, FunctionCallState& state) {
 bool TryBackupLocals(Func& function, FunctionCallState& state) {
     int count = 0;
     ForEachLocal(function, [&](Variable& variable) { count += !IsStatic(variable); });
-    state.backup.reset(new (std::nothrow) FunctionCallState::SavedLocal[static_cast<size_t>(count)]);
-    if (!state.backup)
+    size_t base = g_saved_locals.size();
+    try {
+        g_saved_locals.resize(base + static_cast<size_t>(count));
+    } catch (const std::bad_alloc&) {
         return false;
+    }
+    state.has_backup = true;
+    state.backup_base = base;
     state.backup_count = count;
-    int index = 0;
+    size_t index = base;
     ForEachLocal(function, [&](Variable& variable) {
         if (IsStatic(variable))
             return;
-        FunctionCallState::SavedLocal& saved = state.backup[index++];
+        FunctionCallState::SavedLocal& saved = g_saved_locals[index++];
         saved.variable = &variable;
         saved.saved = variable;
         if (variable.memory_kind == MemoryArena) {
@@ -127,7 +139,7 @@ bool TryBackupLocals(Func& function, FunctionCallState& state) {
 
 void RestoreLocals(FunctionCallState& state) {
     for (int i = 0; i < state.backup_count; ++i) {
-        FunctionCallState::SavedLocal& saved = state.backup[i];
+        FunctionCallState::SavedLocal& saved = g_saved_locals[state.backup_base + static_cast<size_t>(i)];
         Variable& variable = *saved.variable;
         // The finished activation's locals were emptied; only a small arena buffer is left.
         char* arena_buffer = variable.memory_kind == MemoryArena ? variable.contents : nullptr;
@@ -142,7 +154,8 @@ void RestoreLocals(FunctionCallState& state) {
             variable.contents[0] = '\0';
         }
     }
-    state.backup.reset();
+    g_saved_locals.resize(state.backup_base);
+    state.has_backup = false;
     state.backup_count = 0;
 }
 
@@ -343,7 +356,7 @@ void FinishFunctionCall(FunctionCallState& state) {
     Func* function = state.function;
     if (!function)
         return;
-    bool restoring = state.backup_count > 0 || state.backup;
+    bool restoring = state.has_backup;
     ForEachLocal(*function, [&](Variable& variable) {
         if (IsStatic(variable))
             return;
@@ -355,6 +368,20 @@ void FinishFunctionCall(FunctionCallState& state) {
         RestoreLocals(state);
     state.parameter_texts.clear();
     state.function = nullptr;
+}
+
+bool TryReturnCachedNumber(Line& line, EvalToken& result) {
+    bool still_empty = (result.kind == TkString || result.kind == TkOperand) && result.text && !*result.text;
+    if (!still_empty || line.arg_count != 1 || g_integer_format_changed || g_float_format_changed)
+        return false;
+    Variable* single = SingleReferenceOf(line.args[0]);
+    if (!single || single->kind != KindOrdinary)
+        return false;
+    uint8_t attributes = single->attributes;
+    if (!(attributes & AttributeTextOutOfDate) || (attributes & AttributeObject))
+        return false;
+    result = attributes & AttributeIntegerValid ? IntegerToken(single->value.integer) : FloatToken(single->value.number);
+    return true;
 }
 
 void DeliverReturnValue(Line& line, EvalToken& result, const char* expanded) {

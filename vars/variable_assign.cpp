@@ -339,9 +339,15 @@ ResultCode Variable::ProduceText() {
     bool is_integer = (variable.attributes & AttributeIntegerValid) != 0;
     int64_t integer = variable.value.integer;
     double number = variable.value.number;
-    std::string text = is_integer ? IntegerText(integer) : FormatDouble(number);
     // Assign clears the flags but leaves the value field alone, so the number is still there.
-    ResultCode result = variable.Assign(text.data(), text.size());
+    ResultCode result;
+    if (is_integer) {
+        char buffer[IntegerTextSize];
+        result = variable.Assign(buffer, FormatInteger(integer, buffer));
+    } else {
+        std::string text = FormatDouble(number);
+        result = variable.Assign(text.data(), text.size());
+    }
     if (result != Ok)
         return result;
     if (variable.attributes & AttributeCacheDisabled)
