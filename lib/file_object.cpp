@@ -52,8 +52,6 @@ RawTarget RawTargetOf(const EvalToken& token) {
     return target;
 }
 
-bool IsNumeric(const EvalToken& token) { return TokenNumberType(token) != NotNumber; }
-
 }  // namespace
 
 bool TryParseOpenFlags(const char* text, uint32_t* flags) {
@@ -162,7 +160,7 @@ ResultCode FileObject::Invoke(EvalToken& result, EvalToken&, int flags, EvalToke
         if (mode == InvokeSet && argument_count == 1) {
             uint32_t encoding = 0;
             bool valid = true;
-            if (IsNumeric(*arguments[0]))
+            if (TokenIsNumeric(*arguments[0]))
                 encoding = static_cast<uint32_t>(TokenToInteger(*arguments[0]));
             else
                 valid = TryParseEncodingName(TokenToText(*arguments[0], number_buffer), &encoding);
@@ -369,7 +367,7 @@ void FileOpenFunction(EvalToken& result, EvalToken* parameters[], int parameter_
         valid = TryParseOpenFlags(TokenToText(*parameters[1], flags_buffer), &flags);
     uint32_t encoding = g_thread->file_encoding;
     if (valid && parameter_count > 2) {
-        if (IsNumeric(*parameters[2]))
+        if (TokenIsNumeric(*parameters[2]))
             encoding = static_cast<uint32_t>(TokenToInteger(*parameters[2]));
         else
             valid = TryParseEncodingName(TokenToText(*parameters[2], encoding_buffer), &encoding);

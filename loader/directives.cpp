@@ -50,14 +50,6 @@ bool EqualsIgnoringCase(const char* text, const char* word) {
     return EqualsIgnoringCase(text, strlen(text), word);
 }
 
-bool StartsWithIgnoringCase(const char* text, const char* prefix) {
-    for (; *prefix; ++text, ++prefix) {
-        if (AsciiLower(*text) != AsciiLower(*prefix))
-            return false;
-    }
-    return true;
-}
-
 const char* FindIgnoringCase(const char* text, const char* word) {
     for (; *text; ++text) {
         if (StartsWithIgnoringCase(text, word))

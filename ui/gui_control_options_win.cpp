@@ -163,7 +163,7 @@ struct Parser {
     bool TypeWord(const char* word, bool adding) {
         const char* rest;
         auto prefix = [&](const char* name) {
-            if (!StartsWithWord(word, name))
+            if (!StartsWithIgnoringCase(word, name))
                 return false;
             rest = word + strlen(name);
             return true;
@@ -494,7 +494,7 @@ struct Parser {
         auto is = [&](const char* name) { return AsciiEqualIgnoringCase(word, name); };
         const char* rest;
         auto prefix = [&](const char* name) {
-            if (!StartsWithWord(word, name))
+            if (!StartsWithIgnoringCase(word, name))
                 return false;
             rest = word + strlen(name);
             return true;

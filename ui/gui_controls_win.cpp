@@ -70,17 +70,6 @@ struct FontMetrics {
     int external_leading;
 };
 
-
-std::string WithCrLf(const char* text) {
-    std::string result;
-    for (const char* p = text; *p; ++p) {
-        if (*p == '\n' && (p == text || p[-1] != '\r'))
-            result += '\r';
-        result += *p;
-    }
-    return result;
-}
-
 // Removes the characters an implicit button label leaves out of the button's text.
 std::string ButtonLabelName(const GuiWindow& window, const char* text) {
     std::string name = window.name == "1" ? std::string() : window.name;
@@ -403,7 +392,7 @@ ResultCode SetGuiTab(GuiWindow& window, const char* page, const char* control, c
                     item.cchTextMax = sizeof title;
                     SendMessageA(window.controls[static_cast<size_t>(tab)].hwnd, TCM_GETITEMA, i, reinterpret_cast<LPARAM>(&item));
                     bool match = AsciiEqualIgnoringCase(exact, "Exact") ? strcmp(title, page) == 0
-                                                                      : StartsWithWord(title, page);
+                                                                      : StartsWithIgnoringCase(title, page);
                     if (match)
                         page_index = i;
                 }

@@ -139,19 +139,19 @@ ResultCode SetWindowFont(GuiWindow& window, const char* options, const char* fac
             ++p;
             continue;
         }
-        if (StartsWithWord(p, "bold")) {
+        if (StartsWithIgnoringCase(p, "bold")) {
             wanted.weight = FW_BOLD;
             p += 4;
-        } else if (StartsWithWord(p, "italic")) {
+        } else if (StartsWithIgnoringCase(p, "italic")) {
             wanted.italic = true;
             p += 6;
-        } else if (StartsWithWord(p, "underline")) {
+        } else if (StartsWithIgnoringCase(p, "underline")) {
             wanted.underline = true;
             p += 9;
-        } else if (StartsWithWord(p, "strike")) {
+        } else if (StartsWithIgnoringCase(p, "strike")) {
             wanted.strike = true;
             p += 6;
-        } else if (StartsWithWord(p, "norm")) {
+        } else if (StartsWithIgnoringCase(p, "norm")) {
             wanted.weight = FW_NORMAL;
             wanted.italic = wanted.underline = wanted.strike = false;
             p += 4;

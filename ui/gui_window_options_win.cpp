@@ -17,7 +17,7 @@
 namespace {
 
 bool StartsWithIgnoringCase(const char* text, const char* prefix, const char** rest) {
-    if (!StartsWithWord(text, prefix))
+    if (!::StartsWithIgnoringCase(text, prefix))
         return false;
     *rest = text + strlen(prefix);
     return true;

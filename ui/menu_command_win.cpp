@@ -23,6 +23,7 @@
 #include "ui/menu_icons_win.h"
 #include "ui/script_menu_win.h"
 #include "vars/variable.h"
+#include "windows/active_window_origin_win.h"
 
 namespace {
 
@@ -191,13 +192,7 @@ POINT ShowPosition(const char* x_text, const char* y_text, bool* given) {
     *given = *x_text || *y_text;
     if (!*given)
         return mouse;
-    POINT origin{0, 0};
-    if (!(g_thread->coord_mode & CoordMenu)) {
-        HWND active = GetForegroundWindow();
-        RECT rect;
-        if (active && !IsIconic(active) && GetWindowRect(active, &rect))
-            origin = POINT{rect.left, rect.top};
-    }
+    POINT origin = g_thread->coord_mode & CoordMenu ? POINT{0, 0} : ActiveWindowOrigin();
     return POINT{*x_text ? origin.x + static_cast<int>(TextToInteger(x_text)) : mouse.x,
                  *y_text ? origin.y + static_cast<int>(TextToInteger(y_text)) : mouse.y};
 }

@@ -18,10 +18,6 @@ void WarnUnsetVariable(Variable& variable);
 // Gives the use-of-environment warning for `variable` when #Warn asks for it.
 void WarnEnvironmentValueUsed(const Variable& variable);
 
-// Byte comparison of a name of `length` bytes with a terminated name, folding ASCII case:
-// the order of the variable lists.
-int CompareNames(const char* name, size_t length, const char* listed_name);
-
 // Arranges, once, for the heap memory of every listed variable and of the lists themselves
 // to be given back at exit, before the load-time arena that holds the records goes away.
 void ReleaseVariableMemoryAtExit();

@@ -226,15 +226,6 @@ void ReleaseVariableMemoryAtExit() {
         registered = atexit(ReleaseVariableMemory) == 0;
 }
 
-int CompareNames(const char* name, size_t length, const char* listed_name) {
-    for (size_t i = 0;; ++i) {
-        unsigned char a = i < length ? static_cast<unsigned char>(AsciiLower(name[i])) : 0;
-        unsigned char b = static_cast<unsigned char>(AsciiLower(listed_name[i]));
-        if (a != b || a == 0)
-            return a - b;
-    }
-}
-
 // --- Name validity ---
 
 bool IsValidName(const char* name, ErrorTime time, NameReport report) {

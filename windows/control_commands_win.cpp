@@ -52,20 +52,13 @@ struct ClickOptions {
     int x = 0, y = 0;
 };
 
-bool StartsWithFolded(const char* text, const char* word) {
-    for (; *word; ++text, ++word)
-        if (AsciiLower(*text) != AsciiLower(*word))
-            return false;
-    return true;
-}
-
 ClickOptions ParseClickOptions(const char* text) {
     ClickOptions options;
     for (const char* at = text; *at;) {
-        if (StartsWithFolded(at, "NA")) {
+        if (StartsWithIgnoringCase(at, "NA")) {
             options.no_activate = true;
             at += 2;
-        } else if (StartsWithFolded(at, "Pos")) {
+        } else if (StartsWithIgnoringCase(at, "Pos")) {
             options.position = true;
             at += 3;
         } else {
