@@ -876,6 +876,18 @@ ResultCode EvaluateCondition(Line& line, int argument_index, bool& truth) {
     return TakeClipboardReadFailure() ? Fail : Ok;
 }
 
+ResultCode EvaluateStatement(Line& line, int argument_index, Variable* output) {
+    // Neither an expression statement nor a := line writes any text, so the evaluation needs
+    // no room in the expansion buffer.
+    Variable* variables[1] = {output};  // all that a := line's delivery reads
+    ExpansionArea area;
+    area.variables = variables;
+    ResultCode result = Ok;
+    if (!EvaluateExpression(line, argument_index, result, nullptr, area))
+        return result;
+    return TakeClipboardReadFailure() ? Fail : Ok;
+}
+
 char* EvaluateExpression(Line& line, int argument_index, ResultCode& result, EvalToken* out_token, ExpansionArea& area) {
     result = Ok;
     const LineArg& argument = line.args[argument_index];
