@@ -13,6 +13,7 @@
 #include "exec/expression_compiler.h"
 #include "exec/expression_operators.h"
 #include "exec/function_call.h"
+#include "exec/loops.h"
 #include "exec/object_seam.h"
 #include "exec/thread_state.h"
 #include "exec/error_reporting.h"
@@ -21,6 +22,7 @@
 #include "loader/directives.h"
 #include "loader/function.h"
 #include "loader/script_model.h"
+#include "vars/builtin_variables.h"
 #include "vars/variable.h"
 
 namespace {
@@ -403,11 +405,12 @@ Evaluation::Step Evaluation::ReadVariable(Variable* variable, EvalToken& value) 
     switch (target.kind) {
     case KindBuiltIn:
         // The loop index and event information are numbers already; no text is made.
-        if (BuiltInNameIs(target.name, "A_Index")) {
+        // Recognised by their routines (by name before the routines are installed).
+        if (target.getter ? IsLoopIndexGetter(target.getter) : BuiltInNameIs(target.name, "A_Index")) {
             value = IntegerToken(CurrentLoopIndex());
             return Step::Push;
         }
-        if (BuiltInNameIs(target.name, "A_EventInfo")) {
+        if (target.getter ? IsEventInfoGetter(target.getter) : BuiltInNameIs(target.name, "A_EventInfo")) {
             value = IntegerToken(CurrentEventInfo());
             return Step::Push;
         }
