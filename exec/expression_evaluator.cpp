@@ -42,6 +42,31 @@ bool IsKnownInteger(const EvalToken& token) {
     }
 }
 
+// A value written field by field where it lies. Making a token elsewhere and copying it in
+// would read it back at once in wider pieces than it was written in, which the processor
+// cannot forward from its pending stores: it waits for them instead.
+inline void SetIntegerValue(EvalToken& token, int64_t value) {
+    token.int_value = value;
+    token.aux = nullptr;
+    token.kind = TkInteger;
+    token.circuit = nullptr;
+}
+// A copy of a value that may have been written field by field just before, taken the same
+// way for the same reason.
+inline void CopyValue(EvalToken& to, const EvalToken& from) {
+    to.int_value = from.int_value;  // the first word (both pointers on a 32-bit target)
+    if constexpr (sizeof(void*) == 8)
+        to.aux = from.aux;
+    to.kind = from.kind;
+    to.circuit = from.circuit;
+}
+inline void SetVariableValue(EvalToken& token, Variable* variable) {
+    token.variable = variable;
+    token.aux = nullptr;
+    token.kind = TkVar;
+    token.circuit = nullptr;
+}
+
 // Whether a built-in variable's name is `expected` (at least three letters), ignoring case.
 // The third letter tells most built-in names apart before the whole name is compared.
 bool BuiltInNameIs(const char* name, const char* expected) {
@@ -116,7 +141,11 @@ private:
         if (value.kind == TkObject)
             ReleaseObjectReference(value.object);
     }
-    EvalToken Pop() { return f_.values[--top_]; }
+    EvalToken Pop() {
+        EvalToken value;
+        CopyValue(value, f_.values[--top_]);
+        return value;
+    }
     // Stops the evaluation; the error has been reported (or the thread ended) already.
     Step Failure(ResultCode code = Fail) {
         failure_code_ = code;
@@ -252,7 +281,7 @@ ResultCode Evaluation::Run(const EvalToken* postfix) {
             circuit = circuit->circuit;
         }
         if (keep)
-            f_.values[top_++] = value;
+            CopyValue(f_.values[top_++], value);
         token = next;
     }
     // A well-formed expression leaves exactly one value.
@@ -288,7 +317,7 @@ inline bool Evaluation::TryFastStep(const EvalToken& token) {
         const Variable& target = *token.variable->Target();
         if (target.kind != KindOrdinary || (!g_load_settings.no_env && target.length == 0 && !(target.attributes & HasValue)))
             return false;
-        f_.values[top_++] = VariableToken(token.variable);
+        SetVariableValue(f_.values[top_++], token.variable);
         return true;
     }
     case TkDivide:
@@ -329,7 +358,7 @@ inline bool Evaluation::TryFastStep(const EvalToken& token) {
     }
     }
     --top_;
-    left = IntegerToken(outcome);
+    SetIntegerValue(left, outcome);
     return true;
 }
 
