@@ -42,31 +42,6 @@ bool IsKnownInteger(const EvalToken& token) {
     }
 }
 
-// A value written field by field where it lies. Making a token elsewhere and copying it in
-// would read it back at once in wider pieces than it was written in, which the processor
-// cannot forward from its pending stores: it waits for them instead.
-inline void SetIntegerValue(EvalToken& token, int64_t value) {
-    token.int_value = value;
-    token.aux = nullptr;
-    token.kind = TkInteger;
-    token.circuit = nullptr;
-}
-// A copy of a value that may have been written field by field just before, taken the same
-// way for the same reason.
-inline void CopyValue(EvalToken& to, const EvalToken& from) {
-    to.int_value = from.int_value;  // the first word (both pointers on a 32-bit target)
-    if constexpr (sizeof(void*) == 8)
-        to.aux = from.aux;
-    to.kind = from.kind;
-    to.circuit = from.circuit;
-}
-inline void SetVariableValue(EvalToken& token, Variable* variable) {
-    token.variable = variable;
-    token.aux = nullptr;
-    token.kind = TkVar;
-    token.circuit = nullptr;
-}
-
 // Whether a built-in variable's name is `expected` (at least three letters), ignoring case.
 // The third letter tells most built-in names apart before the whole name is compared.
 bool BuiltInNameIs(const char* name, const char* expected) {
@@ -143,7 +118,7 @@ private:
     }
     EvalToken Pop() {
         EvalToken value;
-        CopyValue(value, f_.values[--top_]);
+        CopyToken(value, f_.values[--top_]);
         return value;
     }
     // Stops the evaluation; the error has been reported (or the thread ended) already.
@@ -281,7 +256,7 @@ ResultCode Evaluation::Run(const EvalToken* postfix) {
             circuit = circuit->circuit;
         }
         if (keep)
-            CopyValue(f_.values[top_++], value);
+            CopyToken(f_.values[top_++], value);
         token = next;
     }
     // A well-formed expression leaves exactly one value.
@@ -317,7 +292,7 @@ inline bool Evaluation::TryFastStep(const EvalToken& token) {
         const Variable& target = *token.variable->Target();
         if (target.kind != KindOrdinary || (!g_load_settings.no_env && target.length == 0 && !(target.attributes & HasValue)))
             return false;
-        SetVariableValue(f_.values[top_++], token.variable);
+        SetVariableToken(f_.values[top_++], token.variable);
         return true;
     }
     case TkDivide:
@@ -358,7 +333,7 @@ inline bool Evaluation::TryFastStep(const EvalToken& token) {
     }
     }
     --top_;
-    SetIntegerValue(left, outcome);
+    SetIntegerToken(left, outcome);
     return true;
 }
 
@@ -582,7 +557,7 @@ Evaluation::Step Evaluation::TakeResult(EvalToken& result, bool built_in, EvalTo
     case TkFloat:
     case TkObject:
     case TkVar:
-        value = result;
+        CopyToken(value, result);
         value.circuit = nullptr;
         return Step::Push;
     case TkString:

@@ -295,7 +295,7 @@ bool CallFunction(Func& function, EvalToken& result, ResultCode& code, EvalToken
     if (function.is_built_in)
         return CallBuiltIn(function, result, code, parameters, count, kind);
 
-    result = StringToken("");
+    SetTextToken(result, TkString, "");
     if (NativeStackIsLow()) {
         code = ReportError(g_script.current_line, engine_messages::RecursionTooDeep, Fail, function.name);
         return false;
@@ -380,7 +380,10 @@ bool TryReturnCachedNumber(Line& line, EvalToken& result) {
     uint8_t attributes = single->attributes;
     if (!(attributes & AttributeTextOutOfDate) || (attributes & AttributeObject))
         return false;
-    result = attributes & AttributeIntegerValid ? IntegerToken(single->value.integer) : FloatToken(single->value.number);
+    if (attributes & AttributeIntegerValid)
+        SetIntegerToken(result, single->value.integer);
+    else
+        SetFloatToken(result, single->value.number);
     return true;
 }
 
