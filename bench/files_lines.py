@@ -1,4 +1,4 @@
-# Text file I/O line by line: about 75 MB written, then read back line by line; the checksum
+# Text file I/O line by line: about 140 MB written, then read back line by line; the checksum
 # is the total line length plus the line count.
 import os
 import tempfile
@@ -7,7 +7,7 @@ _start = time.perf_counter()
 
 path = os.path.join(tempfile.gettempdir(), "qls_bench_lines.txt")
 with open(path, "w", newline="\n") as f:
-    for i in range(1, 1500001):
+    for i in range(1, 2800001):
         f.write("line %d the quick brown fox jumps over the lazy dog\n" % i)
 total = 0
 lines = 0

@@ -3,7 +3,7 @@ import time
 _start = time.perf_counter()
 total = 0
 i = 0
-while i < 3000000:
+while i < 54000000:
     i += 1
     total += (i * 7) // 13 - (i & 255)
 print("checksum %d" % total)

@@ -1,7 +1,7 @@
 -- Strings: build a comma-separated list by appending, then walk it field by field.
 local _start = os.clock()
 local parts = {}
-for i = 1, 800000 do parts[#parts + 1] = i .. "," end
+for i = 1, 2700000 do parts[#parts + 1] = i .. "," end
 local text = table.concat(parts)
 local count, sum = 0, 0
 for field in string.gmatch(text, "([^,]*),") do

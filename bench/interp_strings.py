@@ -5,7 +5,7 @@ import time
 _start = time.perf_counter()
 def main():
     text = ""
-    for i in range(1, 800001):
+    for i in range(1, 2700001):
         text += "%d," % i
     count = 0
     total = 0

@@ -25,12 +25,13 @@ best_seconds() {
     done
     echo "$best"
 }
-per_second() { printf '%.0f' "$(echo "$1 / ($2 > 0.001 ? $2 : 0.001)" | bc -l)"; }
+# per_second LINES SECONDS: lines per second (a time under a millisecond counts as one).
+per_second() { awk -v lines="$1" -v seconds="$2" 'BEGIN { if (seconds < 0.001) seconds = 0.001; printf "%.0f", lines / seconds }'; }
 
 printf 'ExitApp\n' >"$work/empty.qls"
 native_empty=$(best_seconds "$native" "$work/empty.qls")
 wine_empty=$(best_seconds "$qlsrun" --timeout 300 "$work/empty.qls")
-printf '%-10s %8s %14s %14s\n' shape lines native_lines/s wine_lines/s
+printf '%-10s %8s %9s %14s %9s %14s\n' shape lines native_s native_lines/s wine_s wine_lines/s
 for shape in functions commands labels mixed; do
     for size in 25000 50000 100000 200000; do
         script="$work/$shape.qls"
@@ -38,7 +39,7 @@ for shape in functions commands labels mixed; do
         lines=$(wc -l <"$script")
         native_time=$(echo "$(best_seconds "$native" "$script") - $native_empty" | bc -l)
         wine_time=$(echo "$(best_seconds "$qlsrun" --timeout 300 "$script") - $wine_empty" | bc -l)
-        printf '%-10s %8d %14s %14s\n' "$shape" "$lines" "$(per_second "$lines" "$native_time")" \
-            "$(per_second "$lines" "$wine_time")"
+        printf '%-10s %8d %9.3f %14s %9.3f %14s\n' "$shape" "$lines" "$native_time" \
+            "$(per_second "$lines" "$native_time")" "$wine_time" "$(per_second "$lines" "$wine_time")"
     done
 done

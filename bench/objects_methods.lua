@@ -8,6 +8,6 @@ function Counter:Add(amount)
 end
 local counter = setmetatable({value = 0}, Counter)
 local total = 0
-for i = 1, 1400000 do total = total + counter:Add(i % 7) end
+for i = 1, 25200000 do total = total + counter:Add(i % 7) end
 print("checksum " .. string.format("%d", total))
 print(string.format("ms %d", math.floor((os.clock() - _start) * 1000)))

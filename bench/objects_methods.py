@@ -11,7 +11,7 @@ class Counter:
 
 counter = Counter()
 total = 0
-for i in range(1, 1400001):
+for i in range(1, 25200001):
     total += counter.add(i % 7)
 print("checksum %d" % total)
 print("ms %d" % ((time.perf_counter() - _start) * 1000))

@@ -1,4 +1,4 @@
-# A match loop: 600,000 short addresses taken apart by one compiled pattern with two groups;
+# A match loop: 1,700,000 short addresses taken apart by one compiled pattern with two groups;
 # the checksum sums the group lengths and the match positions.
 import re
 import time
@@ -6,7 +6,7 @@ _start = time.perf_counter()
 
 pattern = re.compile(r"^(\w+)@(\w+)\.com$")
 total = 0
-for i in range(1, 600001):
+for i in range(1, 1700001):
     address = "user%d@host%d.com" % (i, i % 97)
     m = pattern.match(address)
     if m:

@@ -3,7 +3,7 @@
 -- regular expressions: its own patterns (%d+ for \d+) do the equivalent work.
 local _start = os.clock()
 local parts = {}
-for i = 1, 300000 do
+for i = 1, 950000 do
     parts[#parts + 1] = string.format("item %d costs %d dollars; ", i, i * 7 % 1000)
 end
 local text = table.concat(parts)

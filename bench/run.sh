@@ -3,11 +3,13 @@
 # build without sanitizers) and under Wine (the x86_64 run-time through tools/qlsrun), and its
 # Lua and Python equivalents (<name>.lua, <name>.py), all in this one run on this machine.
 # Every benchmark times its own work and prints "ms N" after its "checksum ..." line, so
-# start-up (Wine's above all) never enters a figure; each figure is the best of a few runs.
+# start-up (Wine's above all) never enters a figure; each figure is the best of a few runs
+# (one run only where the first took longer than 10 s: its noise is small beside it).
 # Prints one row per benchmark with the ratios native/Lua, native/Python and Wine/native and
-# whether all four printed the same checksum, then the geometric means of the ratios; the
-# same table goes to bench/results.md with the machine and the date.
-#   bench/run.sh [--runs N] [NAME-PATTERN]
+# whether all four printed the same checksum, then the geometric means of the ratios. A run of
+# every row then runs bench/load.sh, and both tables go to bench/results.md with the machine
+# and the date.
+#   bench/run.sh [--runs N] [--no-load] [NAME-PATTERN]
 # QLS_BENCH_NATIVE names the qlsnative to use (default build/bench/bin/qlsnative);
 # QLS_BUILD_DIR the Windows build (default build/x86_64).
 set -u
@@ -17,10 +19,13 @@ source_dir=$(dirname "$bench_dir")
 native=${QLS_BENCH_NATIVE:-$source_dir/build/bench/bin/qlsnative}
 qlsrun=$source_dir/tools/qlsrun
 runs=3
+long_ms=10000
+load=yes
 pattern=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --runs) runs=$2; shift 2 ;;
+        --no-load) load=no; shift ;;
         *) pattern=$1; shift ;;
     esac
 done
@@ -31,12 +36,19 @@ python=$(command -v python3 || true)
 
 work=$(mktemp -d /tmp/qls-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
+# text_csv reads a generated file (the same bytes every time) named by QLS_BENCH_CSV.
+export QLS_BENCH_CSV=$work/sales.csv
+if [ -z "$pattern" ] || [[ text_csv == *$pattern* ]]; then
+    python3 "$bench_dir/csv/generate.py" "$QLS_BENCH_CSV" || exit 2
+fi
 
-# best_time COMMAND...: runs the command $runs times; prints "<best seconds> <checksum line>"
-# from the "ms N" and "checksum ..." lines it printed ("- none" when it printed no time).
+# best_time COMMAND...: runs the command $runs times (once when the first run took more than
+# $long_ms ms); prints "<best seconds> <checksum line>" from the "ms N" and "checksum ..." lines
+# it printed ("- none" when it printed no time).
 best_time() {
     local best="" checksum="none" output ms
     for _ in $(seq 1 "$runs"); do
+        [ -n "$best" ] && [ "$best" -gt "$long_ms" ] && break
         output=$("$@" 2>/dev/null </dev/null | tr -d '\r')
         ms=$(sed -n 's/^ms \([0-9][0-9]*\)$/\1/p' <<<"$output" | tail -1)
         checksum=$(grep '^checksum ' <<<"$output" | tail -1)
@@ -90,17 +102,35 @@ done
 row "geometric mean" "" "" "" "" "$(geomean "${lua_ratios[@]}")" "$(geomean "${python_ratios[@]}")" \
     "$(geomean "${wine_ratios[@]}")" ""
 
+load_table=$(mktemp)
+if [ -z "$pattern" ] && [ "$load" = yes ]; then
+    echo
+    bash "$bench_dir/load.sh" | tee "$load_table"
+fi
+
 # The results of a whole run are kept with the machine they came from.
 if [ -z "$pattern" ]; then
     {
         echo "# Benchmark results"
         echo
         echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //'),"
-        echo "best of $runs runs; seconds of each benchmark's own work (its \"ms\" line). Produced by bench/run.sh."
+        echo "load average $(cut -d' ' -f1-3 /proc/loadavg) at the end. Produced by bench/run.sh."
+        echo
+        echo "Seconds of each benchmark's own work (its \"ms\" line), best of $runs runs (one run where"
+        echo "the first took more than $((long_ms / 1000)) s); the ratios divide the first-named column's time by the other's."
         echo
         echo '```'
         cat "$table"
         echo '```'
+        if [ -s "$load_table" ]; then
+            echo
+            echo "Loading (bench/load.sh): lines per second of scripts whose first line is ExitApp, the"
+            echo "start-up of an empty script subtracted, best of 3."
+            echo
+            echo '```'
+            cat "$load_table"
+            echo '```'
+        fi
     } >"$bench_dir/results.md"
 fi
-rm -f "$table"
+rm -f "$table" "$load_table"

@@ -142,7 +142,15 @@ bool RunMessageMonitor(const MonitoredMessage& message, intptr_t* result) {
     return handled;
 }
 
-void RegisterOnMessageFunction() { SetBuiltInRoutine("OnMessage", OnMessageFunction); }
+namespace {
+
+constexpr BuiltInFunctionRow MessageMonitorFunctionRows[] = {
+    {"OnMessage", 1, 3, OnMessageFunction},
+};
+
+}  // namespace
+
+const BuiltInFunctionTable MessageMonitorFunctionTable = MessageMonitorFunctionRows;
 
 void SetMonitorWindowResolver(MonitorWindowResolver resolver) { g_window_resolver = resolver; }
 

@@ -181,6 +181,8 @@ void EndHookThread() {
 
 }  // namespace
 
+bool OnHookThread() { return g_hook_thread_id != 0 && GetCurrentThreadId() == g_hook_thread_id; }
+
 void InstallHooksAsNeeded(int wanted) {
     if (wanted == g_installed_hooks && (wanted || !g_hook_thread))
         return;

@@ -18,7 +18,6 @@
 #include "input/key_names.h"
 #include "input/key_queries.h"
 #include "input/keyboard_hook.h"
-#include "lib/builtin_function_table.h"
 #include "loader/command_table.h"
 #include "loader/directives.h"
 #include "loader/hotkey_definitions.h"
@@ -66,9 +65,6 @@ void RegisterInputRoutines() {
 
     SetCommandRoutine(ActionListHotkeys, RunListHotkeys);
     SetCommandRoutine(ActionKeyHistory, RunKeyHistory);
-    SetBuiltInRoutine("GetKeyName", GetKeyFunction);
-    SetBuiltInRoutine("GetKeyVK", GetKeyFunction);
-    SetBuiltInRoutine("GetKeySC", GetKeyFunction);
     RegisterSystemInputRoutines();
     RegisterBlockInputRoutine();
     RegisterHotkeyFiring();

@@ -14,6 +14,7 @@
 #include "exec/eval_value.h"
 #include "host/message_pump.h"
 #include "exec/thread_settings.h"
+#include "input/block_input.h"
 #include "input/event_markers.h"
 #include "input/mouse_options.h"
 #include "input/send_registration.h"
@@ -272,8 +273,11 @@ template <typename Action> void PerformMouseCommand(Action action) {
     KeySender sender(system, names, settings);
     if (settings.method != SendMethod::Event)
         sender.StartBatch(10);
+    bool blocked_input = settings.method == SendMethod::Event && BlockInputFor(BlockingCommand::Mouse);
     action(sender);
     sender.FlushBatch();
+    if (blocked_input)
+        EndInputBlock();
 }
 
 int SpeedFromText(const char* text) {

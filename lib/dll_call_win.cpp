@@ -17,7 +17,6 @@
 #include "host/lifecycle.h"
 #include "exec/messages.h"
 #include "exec/thread_settings.h"
-#include "lib/builtin_function_table.h"
 #include "lib/dll_call.h"
 #include "lib/dll_invoke_win.h"
 #include "lib/dll_types.h"
@@ -336,8 +335,6 @@ void* ResolveDllFunction(const char* name, DllLoading loading, void** loaded_mod
 }
 
 void RegisterNativeCallRoutines() {
-    SetBuiltInRoutine("DllCall", DllCallFunction);
-    SetBuiltInRoutine("RegisterCallback", RegisterCallbackFunction);
     SetDllFunctionResolver([](const char* name) -> void* {
         return ResolveDllFunction(name, DllLoading::Never, nullptr, nullptr);
     });

@@ -43,7 +43,7 @@ Func* SearchFunctions(const char* name, size_t length, int* position) {
     return nullptr;
 }
 
-Func* CreateBuiltInFunction(const char* name, size_t length, const BuiltInFunction& row, int position) {
+Func* CreateBuiltInFunction(const char* name, size_t length, const BuiltInFunctionRow& row, int position) {
     char terminated[MaxFunctionNameLength + 1];
     memcpy(terminated, name, length);
     terminated[length] = '\0';
@@ -103,7 +103,7 @@ Func* LookupFunction(const char* name, size_t length, int* insert_position) {
         *insert_position = found ? -1 : position;
     if (found)
         return found;
-    const BuiltInFunction* row = LookupBuiltInFunction(name, length);
+    const BuiltInFunctionRow* row = LookupBuiltInFunction(name, length);
     if (!row)
         return nullptr;
     Func* function = CreateBuiltInFunction(name, length, *row, position);

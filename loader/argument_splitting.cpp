@@ -21,15 +21,24 @@ void ResolveEscapes(const char* raw, ResolvedText* out) {
     char escape = g_load_settings.escape_char;
     out->text.clear();
     out->map.clear();
-    for (const char* p = raw; *p; ++p) {
-        if (*p != escape || !p[1]) {
+    // Copied a run at a time between escape characters: most arguments hold none.
+    const char* p = raw;
+    for (;;) {
+        const char* run_end = escape ? strchr(p, escape) : nullptr;
+        size_t run_length = run_end ? static_cast<size_t>(run_end - p) : strlen(p);
+        out->text.append(p, run_length);
+        out->map.append(run_length, '\0');
+        if (!run_end)
+            return;
+        p = run_end;
+        if (!p[1]) {  // a final lone escape character stays as it is
             out->text += *p;
             out->map += '\0';
-            continue;
+            return;
         }
-        ++p;
-        out->text += EscapedCharacter(*p);
+        out->text += EscapedCharacter(p[1]);
         out->map += '\1';
+        p += 2;
     }
 }
 

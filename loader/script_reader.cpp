@@ -2,6 +2,7 @@
 // comments, comment blocks, and the joining of continuation lines and sections.
 #include "loader/script_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -106,28 +107,32 @@ std::string DecodeScriptText(const char* bytes, size_t size) {
     }
     // Line breaks are translated after conversion: CR and LF are single bytes in every ANSI
     // code page, never part of a multi-byte character.
+    if (!memchr(ansi.data(), '\r', ansi.size()))
+        return ansi;
     std::string text;
     text.reserve(ansi.size());
-    for (size_t index = 0; index < ansi.size(); ++index) {
-        if (ansi[index] != '\r') {
-            text += ansi[index];
-            continue;
-        }
+    size_t index = 0;
+    while (index < ansi.size()) {
+        const char* carriage_return = static_cast<const char*>(memchr(ansi.data() + index, '\r', ansi.size() - index));
+        size_t run_end = carriage_return ? static_cast<size_t>(carriage_return - ansi.data()) : ansi.size();
+        text.append(ansi, index, run_end - index);
+        if (run_end == ansi.size())
+            break;
         text += '\n';
-        if (index + 1 < ansi.size() && ansi[index + 1] == '\n')
+        index = run_end + 1;
+        if (index < ansi.size() && ansi[index] == '\n')
             ++index;
     }
     return text;
 }
 
 size_t ScriptTextStream::Read(char* buffer, size_t capacity) {
-    size_t count = 0;
-    while (count < capacity && position_ < text_.size()) {
-        char c = text_[position_++];
-        buffer[count++] = c;
-        if (c == '\n')
-            break;
-    }
+    size_t available = std::min(capacity, text_.size() - position_);
+    const char* start = text_.data() + position_;
+    const char* line_feed = static_cast<const char*>(memchr(start, '\n', available));
+    size_t count = line_feed ? static_cast<size_t>(line_feed - start) + 1 : available;
+    memcpy(buffer, start, count);
+    position_ += count;
     return count;
 }
 

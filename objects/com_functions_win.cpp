@@ -11,10 +11,10 @@
 #include "exec/error_reporting.h"
 #include "exec/messages.h"
 #include "exec/thread_settings.h"
-#include "lib/builtin_function_table.h"
 #include "loader/ascii_text.h"
 #include "loader/script_model.h"
 #include "objects/com_event_win.h"
+#include "objects/com_functions.h"
 #include "objects/com_object_win.h"
 #include "objects/com_registration.h"
 
@@ -107,6 +107,8 @@ void TypeOf(ComObject& object, EvalToken& result, EvalToken* parameters[], int c
     }
     type_info->Release();
 }
+
+}  // namespace
 
 void ComObjCreateFunction(EvalToken& result, EvalToken* parameters[], int count) {
     StartEmpty(result);
@@ -294,8 +296,6 @@ void GeneralComFunction(EvalToken& result, EvalToken* parameters[], int count) {
     SetResultObject(result, new ComObject(value, type, flags));
 }
 
-}  // namespace
-
 void SetComLastError(HRESULT code) { g_thread->last_error = static_cast<uint32_t>(code); }
 
 void ReportComError(HRESULT code, EXCEPINFO* exception, const char* member) {
@@ -346,18 +346,4 @@ void ReportComError(HRESULT code, EXCEPINFO* exception, const char* member) {
     }
 }
 
-void RegisterComRoutines() {
-    static OleSession ole;
-    static const struct {
-        const char* name;
-        BuiltInRoutine routine;
-    } Functions[] = {
-        {"ComObjCreate", ComObjCreateFunction}, {"ComObjGet", ComObjGetFunction},
-        {"ComObjConnect", ComObjConnectFunction}, {"ComObjError", ComObjErrorFunction},
-        {"ComObjType", ComObjTypeFunction},     {"ComObjValue", ComObjValueFunction},
-        {"ComObjFlags", ComObjFlagsFunction},   {"ComObjArray", ComObjArrayFunction},
-        {"ComObjQuery", ComObjQueryFunction},   {"ComObj", GeneralComFunction},
-    };
-    for (const auto& row : Functions)
-        SetBuiltInRoutine(row.name, row.routine);
-}
+void RegisterComRoutines() { static OleSession ole; }

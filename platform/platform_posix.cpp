@@ -181,8 +181,12 @@ std::string Utf8ToAnsi(const char* text, size_t length) {
     while (position < length) {
         unsigned char lead = bytes[position];
         if (lead < 0x80) {
-            result += static_cast<char>(lead);
-            ++position;
+            // Scripts are mostly ASCII: copy a whole run at once.
+            size_t run_end = position + 1;
+            while (run_end < length && bytes[run_end] < 0x80)
+                ++run_end;
+            result.append(text + position, run_end - position);
+            position = run_end;
             continue;
         }
         // Decode one sequence; anything malformed (a stray continuation byte, a truncated or
