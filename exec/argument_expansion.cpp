@@ -231,6 +231,27 @@ bool MeasureSimpleArguments(const Line& line, Variable** resolved_variables, siz
     return true;
 }
 
+// A line MeasureSimpleArguments accepted that has no expression: its texts are its own
+// (output variables read as empty), so nothing goes through the buffer.
+ResultCode PublishPlainArguments(const Line& line, Variable* const* resolved_variables) {
+    int count = CommandRow(line.action_type).maximum_parameters;
+    if (count < line.arg_count)
+        count = line.arg_count;
+    if (count > MaxLineArguments)
+        count = MaxLineArguments;
+    for (int i = 0; i < count; ++i) {
+        bool present = i < line.arg_count;
+        g_arg_text[i] = present && line.args[i].type != ArgOutputVar ? line.args[i].text : "";
+        g_arg_variable[i] = present ? resolved_variables[i] : nullptr;
+    }
+    g_arg_integer_result.line = nullptr;
+    if (TakeClipboardReadFailure())
+        return Fail;
+    if (g_expansion_capacity > LargeExpansionBuffer && g_release_timer_arm)
+        g_release_timer_arm();
+    return Ok;
+}
+
 }  // namespace
 
 // --- The buffer ---
@@ -305,6 +326,8 @@ ResultCode PrepareArguments(Line& line, EvalToken* result_token, size_t known_sp
         if (space == ComputeSpace)
             space = computed;
     }
+    if (measured && space == 0)
+        return PublishPlainArguments(line, resolved);
     if (space > g_load_settings.max_variable_capacity) {
         ReportError(&line, messages::MemoryLimitReached, Fail);
         return Fail;

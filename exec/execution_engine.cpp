@@ -51,6 +51,22 @@ bool ExpandsOwnArguments(ActionType action) {
     }
 }
 
+// An expression statement, or a := line whose output variable was named at load and whose
+// value is an expression: the evaluator does all of its work, and nothing of the expanded
+// line would be read.
+bool IsDirectStatement(const Line& line, Variable*& output) {
+    output = nullptr;
+    if (line.action_type == ActionExpression)
+        return line.arg_count == 1 && line.args[0].is_expression;
+    if (line.action_type != ActionAssignExpression || line.arg_count != 2 || !line.args[1].is_expression)
+        return false;
+    const LineArg& target = line.args[0];
+    if (target.is_expression || target.type != ArgOutputVar || target.length != 0)
+        return false;
+    output = static_cast<Variable*>(target.references);
+    return true;
+}
+
 // After the body (or branch) of the compound statement `owner` ran with `result` and
 // `target`: true when RunLines must return `result` with the target passed up; otherwise
 // `next` is where the walk goes on (`continuation` when the body ended normally).
@@ -224,6 +240,16 @@ ResultCode RunLines(Line* start, ExecMode mode, EvalToken* result_token, Line** 
         ActionType action = line->action_type;
         ResultCode result;
         // IF (expression) needs only the truth of its value, not its text.
+        if (Variable* output; IsDirectStatement(*line, output)) {
+            ++g_lines_executed;
+            result = EvaluateStatement(*line, action == ActionAssignExpression ? 1 : 0, output);
+            if (result != Ok)
+                return result;
+            if (mode == ExecMode::OnlyOneLine)
+                return Ok;
+            line = line->next_line;
+            continue;
+        }
         bool condition_only = IsConditionExpression(*line);
         if (action == ActionReturn && token && TryReturnCachedNumber(*line, *token))
             return mode == ExecMode::UntilReturn ? Ok : Returned;
