@@ -35,7 +35,6 @@ FunctionCallState::~FunctionCallState() = default;
 
 namespace {
 
-namespace messages = expression_messages;
 
 // The largest buffer the variable layer takes from the arena.
 constexpr uint32_t LargestArenaBuffer = 64;
@@ -174,7 +173,7 @@ bool CallBuiltIn(Func& function, EvalToken& result, ResultCode& code, EvalToken*
     result.function_name = function.name;
     result.heap_block = nullptr;
     if (!function.routine) {
-        code = ReportError(g_script.current_line, messages::FunctionNotAvailable, Fail,
+        code = ReportError(g_script.current_line, Message::FunctionNotAvailable, Severity::Error,
                            IsOperatorFunction(&function) ? nullptr : function.name);
         return false;
     }
@@ -284,7 +283,7 @@ bool CallFunction(Func& function, EvalToken& result, ResultCode& code, EvalToken
 
     result = StringToken("");
     if (NativeStackIsLow()) {
-        code = ReportError(g_script.current_line, engine_messages::RecursionTooDeep, Fail, function.name);
+        code = ReportError(g_script.current_line, Message::RecursionTooDeep, Severity::RunTimeError, function.name);
         return false;
     }
     IObject* rest = nullptr;
@@ -318,7 +317,7 @@ bool CallFunction(Func& function, EvalToken& result, ResultCode& code, EvalToken
                 ConvertToValue(*parameters[j], state);
         }
         if (!TryBackupLocals(function, state)) {
-            code = ReportError(g_script.current_line, messages::OutOfMemoryAtRunTime, Fail, function.name);
+            code = ReportError(g_script.current_line, Message::OutOfMemory, Severity::RunTimeError, function.name);
             return false;
         }
     }

@@ -424,7 +424,7 @@ void DllCallFunction(EvalToken& result, EvalToken* parameters[], int count) {
     CallOutcome outcome = Invoke(function, arguments, return_type);
 
     if (g_empty_string[0]) {
-        ExitApp(ExitCritical, dll_messages::EmptyBufferWritten);
+        ExitApp(ExitCritical, MessageText(Message::EmptyBufferWritten));
         return;
     }
     char error_level[32] = "0";

@@ -26,7 +26,13 @@ bool g_integer_format_changed = false;
 void SetObjectReferenceRoutines(const ObjectReferenceRoutines& routines) { g_object_reference_routines = routines; }
 void SetClipboardRoutines(const ClipboardRoutines& routines) { g_clipboard_routines = routines; }
 
-ResultCode ReportVariableError(const char* message) { return ReportError(g_script.current_line, message, Fail); }
+ResultCode ReportVariableError(Message message, Severity severity) {
+    return ReportError(g_script.current_line, message, severity);
+}
+
+ResultCode ReportVariableError(const FormattedMessage& message, Severity severity) {
+    return ReportError(g_script.current_line, message, severity);
+}
 
 namespace {
 
@@ -90,13 +96,13 @@ ResultCode PrepareBuffer(Variable& variable, size_t length, BufferSize size, Mem
     size_t needed = length + 1;
     size_t limit_bytes = MemoryLimitBytes();
     if (limit == MemoryLimit::Obey && needed > limit_bytes)
-        return ReportVariableError(variable_messages::MemoryLimitReached);
+        return ReportVariableError(Message::MemoryLimitReached);
     if (length == 0) {
         variable.AssignEmpty(FreeBuffer::IfLarge);
         return Ok;
     }
     if (needed > UINT32_MAX)
-        return ReportVariableError(variable_messages::OutOfMemoryAtRunTime);
+        return ReportVariableError(Message::OutOfMemory);
 
     ReleaseObject(variable);
     variable.attributes &= AttributeCacheDisabled;
@@ -108,7 +114,7 @@ ResultCode PrepareBuffer(Variable& variable, size_t length, BufferSize size, Mem
             char* buffer = static_cast<char*>(g_script.arena.Allocate(new_size));
             if (!buffer) {
                 variable.AssignEmpty(FreeBuffer::Never);
-                return ReportVariableError(variable_messages::OutOfMemoryAtRunTime);
+                return ReportVariableError(Message::OutOfMemory);
             }
             variable.contents = buffer;
             variable.capacity = static_cast<uint32_t>(new_size);
@@ -130,7 +136,7 @@ ResultCode PrepareBuffer(Variable& variable, size_t length, BufferSize size, Mem
                 variable.capacity = 0;
                 variable.memory_kind = MemoryNone;
                 variable.length = 0;
-                return ReportVariableError(variable_messages::OutOfMemoryAtRunTime);
+                return ReportVariableError(Message::OutOfMemory);
             }
             variable.contents = buffer;
             variable.capacity = static_cast<uint32_t>(new_size);
@@ -244,7 +250,7 @@ ResultCode Variable::Reserve(size_t length, BufferSize size, MemoryLimit limit) 
     if (IsClipboardKind(variable)) {
         char* buffer = g_clipboard_routines.reserve ? g_clipboard_routines.reserve(length + 1) : nullptr;
         if (!buffer)
-            return g_clipboard_routines.reserve ? Fail : ReportVariableError(variable_messages::OutOfMemoryAtRunTime);
+            return g_clipboard_routines.reserve ? Fail : ReportVariableError(Message::OutOfMemory);
         buffer[0] = '\0';
         variable.contents = buffer;
         variable.length = static_cast<uint32_t>(length);
