@@ -41,15 +41,16 @@ std::string IncludeFilePart(int file_index) {
     if (file_index <= 0)
         return {};
     std::string part;
-    AppendFormat(part, " in #include file \"%s\"", FileNameOfIndex(file_index));
+    AppendFormat(part, MessageText(Message::IncludeFilePart), FileNameOfIndex(file_index));
     return part;
 }
 
 void WriteErrorToStandardOutput(int file_index, uint32_t line_number, const char* message, const char* extra) {
     std::string out;
-    AppendFormat(out, "%s (%d) : ==> %s\n", FileNameOfIndex(file_index), static_cast<int>(line_number), message);
+    AppendFormat(out, MessageText(Message::StandardOutputError), FileNameOfIndex(file_index), static_cast<int>(line_number),
+                 message);
     if (*extra)
-        AppendFormat(out, "     Specifically: %s\n", extra);
+        AppendFormat(out, MessageText(Message::StandardOutputSpecifics), extra);
     platform::WriteStandardOutput(out);
 }
 
@@ -70,7 +71,7 @@ ResultCode ReportLoadText(const char* message, const char* extra);
 
 // The failing line, and with the main window allowed up to seven lines on either side.
 void AppendListing(std::string& text, Line* line) {
-    text += "\tLine#\n";
+    text += MessageText(Message::ListingHead);
     int context = g_main_window_allowed ? 7 : 0;
     Line* first = line;
     for (int i = 0; i < context && first->previous_line; ++i)
@@ -110,10 +111,11 @@ ResultCode ReportText(Line* line, const char* message, Severity severity, const 
     std::string text;
     // The separator is a blank, or a line break and indent after an include-file part; the
     // format's own blank follows it, so a plain head reads "Error:  message" (two blanks).
-    AppendFormat(text, "%s%s:%s %-1.500s\n\n", severity == Severity::Warning ? "Warning" : "Error", include_part.c_str(),
-                 include_part.empty() ? " " : "\n    ", message);
+    AppendFormat(text, MessageText(Message::LineErrorHead),
+                 MessageText(severity == Severity::Warning ? Message::WarningWord : Message::ErrorWord),
+                 include_part.c_str(), include_part.empty() ? " " : "\n    ", message);
     if (*extra)
-        AppendFormat(text, "Specifically: %-1.100s%s\n\n", extra, strlen(extra) > 100 ? "..." : "");
+        AppendFormat(text, MessageText(Message::DialogSpecifics), extra, strlen(extra) > 100 ? "..." : "");
     AppendListing(text, line);
     if (error && !g_script.ready_to_execute)
         AppendFormat(text, "\n%s", ClosingSentence());
@@ -147,11 +149,11 @@ ResultCode ReportLoadText(const char* message, const char* extra) {
     }
 
     std::string text;
-    AppendFormat(text, "Error at line %u", g_script.current_line_number);
+    AppendFormat(text, MessageText(Message::LoadErrorHead), g_script.current_line_number);
     text += IncludeFilePart(g_script.current_file_index);
     text += ".\n\n";
     if (*extra)
-        AppendFormat(text, "Line Text: %-1.100s%s\nError: ", extra, strlen(extra) > 100 ? "..." : "");
+        AppendFormat(text, MessageText(Message::LoadErrorLineText), extra, strlen(extra) > 100 ? "..." : "");
     AppendFormat(text, "%s\n\n%s", message, ClosingSentence());
     platform::ShowMessageBox(text.c_str(), g_script.file_name,
                              platform::MessageBoxOk | platform::MessageBoxSetForeground);
@@ -197,11 +199,11 @@ void ReportWarning(WarnMode mode, Message warning, const char* extra, Line* line
     if (!extra)
         extra = "";
     std::string out;
-    AppendFormat(out, "%s (%d) : ==> Warning: %s\n",
+    AppendFormat(out, MessageText(Message::StandardOutputWarning),
                  FileNameOfIndex(line ? line->file_index : g_script.current_file_index),
                  static_cast<int>(line ? line->line_number : g_script.current_line_number), message);
     if (*extra)
-        AppendFormat(out, "     Specifically: %s\n", extra);
+        AppendFormat(out, MessageText(Message::StandardOutputSpecifics), extra);
     if (mode == WarnStdOut) {
         platform::WriteStandardOutput(out);
         return;

@@ -434,8 +434,7 @@ HotkeyContext* ChooseFiringContext(Hotkey& hotkey, void** found_window) {
 
 std::string ListHotkeysText() {
     static const char* const TypeWords[] = {"reg", "k-hook", "m-hook", "2-hooks", "joypoll"};
-    std::string text = "Type\tOff?\tRunning\tName\r\n"
-                       "-------------------------------------------------------------------\r\n";
+    std::string text = MessageText(Message::ListHotkeysHead);
     for (int i = 0; i < g_script.hotkey_count; ++i) {
         const Hotkey& hotkey = *g_hotkeys[i];
         int enabled = 0, total = 0, running = 0;

@@ -1110,7 +1110,7 @@ std::string KeyHistoryText() {
             char name[KeyNameBufferSize];
             snprintf(line, sizeof line, "\r\n%02X  %03X\t%c\t%c\t%0.2f\t%-15s\t%s", entry.vk, entry.sc, entry.type,
                      entry.key_up ? 'u' : 'd', static_cast<double>(entry.elapsed),
-                     KeyToName(entry.sc, entry.vk, name, sizeof name, "not found"), title);
+                     KeyToName(entry.sc, entry.vk, name, sizeof name, MessageText(Message::KeyNameNotFound)), title);
         }
         text += line;
     }
@@ -1129,7 +1129,7 @@ std::string PriorKeyName() {
             if (entry.key_up || (!entry.vk && !entry.sc))
                 return "";
             char name[KeyNameBufferSize];
-            return KeyToName(entry.sc, entry.vk, name, sizeof name, "not found");
+            return KeyToName(entry.sc, entry.vk, name, sizeof name, MessageText(Message::KeyNameNotFound));
         }
     }
     return "";

@@ -246,7 +246,7 @@ ResultCode LaunchProgram(Line* line, const LaunchRequest& request, LaunchResult*
         DWORD code = GetLastError();
         if (error_text.empty())
             error_text = SystemErrorText(code);
-        std::string verb_line = verb.empty() ? std::string() : "\nVerb: <" + verb + ">";
+        std::string verb_line = verb.empty() ? std::string() : FormatMessageText(Message::LaunchFailedVerb, verb.c_str()).text;
         // The row's "%-0.400s" carries a flag that means nothing for text, which the compiler
         // would reject in a literal format; the cut to 400 characters is what counts.
         FormattedMessage message = FormatMessageText(Message::LaunchFailed, Shown(file).c_str(), Ellipsis(file),
