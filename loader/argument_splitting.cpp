@@ -229,16 +229,15 @@ ResultCode SplitArguments(char* text, char* map, ActionType action, int legacy_a
 
     const char* name = row.name;
     if (out->count < row.minimum_parameters) {
-        char message[320];
-        snprintf(message, sizeof message, MessageText(Message::TooFewCommandParameters), name, static_cast<int>(row.minimum_parameters),
-                 row.minimum_parameters == 1 ? "" : "s");
-        return ReportLoadError(message, line_text);
+        return ReportLoadError(FormatMessageText(Message::TooFewCommandParameters, name,
+                                                 static_cast<int>(row.minimum_parameters),
+                                                 row.minimum_parameters == 1 ? "" : "s"),
+                               line_text);
     }
     for (int i = 0; i < row.minimum_parameters; ++i) {
         if (!*out->texts[i]) {
-            char message[320];
-            snprintf(message, sizeof message, MessageText(Message::RequiredParameterBlank), name, static_cast<unsigned>(i + 1));
-            return ReportLoadError(message, line_text);
+            return ReportLoadError(
+                FormatMessageText(Message::RequiredParameterBlank, name, static_cast<unsigned>(i + 1)), line_text);
         }
     }
     return Ok;
