@@ -12,8 +12,7 @@
 
 // clang-format off
 #define QLS_MESSAGE_ROWS(X) \
-    /* --- Loading: the script reader, directives, the line and argument parsers, definitions --- */ \
-    /* --- The reporter's own sentences: what follows each kind of report --- */ \
+    /* --- The reporter: what follows each kind of report, and the layouts --- */ \
     X(ThreadWillExit, "The current thread will exit.") \
     X(ProgramWillExit, "The program will exit.") \
     X(OldVersionKept, "The script was not reloaded; the old version will remain in effect.") \
@@ -39,6 +38,7 @@
     X(UnknownError, "Unk") \
     /* printf format: the message. */ \
     X(CriticalError, "Critical Error: %s\n\nThe program will exit.") \
+    /* --- Loading: the script reader, directives, the line and argument parsers, definitions --- */ \
     /* --- Lines --- */ \
     X(UnrecognizedAction, "This line does not contain a recognized action.") \
     X(InvalidHotkey, "Invalid hotkey.") \
