@@ -18,7 +18,6 @@
 #include "vars/builtin_variable_text.h"
 #include "vars/variable.h"
 
-namespace messages = file_messages;
 
 namespace {
 
@@ -27,7 +26,7 @@ constexpr uint32_t ErrorInvalidParameter = 87;
 // The result stays as the member left it (empty or 0); inside Try the failure is raised.
 ResultCode MemberFailed() {
     if (IsInsideTry())
-        return ThrowError(g_script.current_line, messages::MemberFailed, nullptr, "FileObject");
+        return ThrowError(g_script.current_line, MessageText(Message::FileMemberFailed), nullptr, "FileObject");
     return Ok;
 }
 
@@ -404,7 +403,7 @@ void FileOpenFunction(EvalToken& result, EvalToken* parameters[], int parameter_
     if (!valid) {
         g_thread->last_error = ErrorInvalidParameter;
         if (IsInsideTry())
-            (void)ThrowError(g_script.current_line, messages::OpenParameterInvalid, nullptr, "FileOpen");
+            (void)ThrowError(g_script.current_line, MessageText(Message::Parameter2Invalid), nullptr, "FileOpen");
         return;
     }
     if (encoding == CodePageUtf8)
@@ -415,7 +414,7 @@ void FileOpenFunction(EvalToken& result, EvalToken* parameters[], int parameter_
     g_thread->last_error = platform::LastSystemError();
     if (!file) {
         if (IsInsideTry())
-            (void)ThrowError(g_script.current_line, messages::OpenFailed, nullptr, "FileOpen");
+            (void)ThrowError(g_script.current_line, MessageText(Message::FileOpenFailed), nullptr, "FileOpen");
         return;
     }
     SetResultObject(result, file);

@@ -46,7 +46,7 @@ Func* CreateBuiltInFunction(const char* name, size_t length, const BuiltInFuncti
         return nullptr;
     auto* function = static_cast<Func*>(g_script.arena.Allocate(sizeof(Func)));
     if (!function) {
-        ReportLoadError("Out of memory.");
+        ReportLoadError(Message::OutOfMemory);
         return nullptr;
     }
     new (function) Func();  // zeroed, with its object interface
@@ -72,7 +72,7 @@ bool TryInsertFunction(Func* function, int insert_position) {
         int new_capacity = g_script.function_capacity ? g_script.function_capacity * 2 : InitialFunctionCapacity;
         auto* grown = static_cast<Func**>(realloc(g_script.functions, sizeof(Func*) * static_cast<size_t>(new_capacity)));
         if (!grown) {
-            ReportLoadError("Out of memory.");
+            ReportLoadError(Message::OutOfMemory);
             return false;
         }
         g_script.functions = grown;
