@@ -212,6 +212,12 @@ void ReleaseList(const VariableList& list) {
 // Runs from atexit, which the C run-time calls before destroying the Script: the variable
 // records still exist then, and once their buffers are freed nothing is left unreachable.
 void ReleaseVariableMemory() {
+    // Should the merge fail for memory, the pending functions' lists are released on their own.
+    if (!MergePendingFunctions()) {
+        for (int i = 0; i < g_script.pending_function_count; ++i)
+            if (!g_script.pending_functions[i]->is_built_in)
+                ReleaseList(LocalList(*g_script.pending_functions[i]));
+    }
     for (int i = 0; i < g_script.function_count; ++i)
         if (!g_script.functions[i]->is_built_in)
             ReleaseList(LocalList(*g_script.functions[i]));
