@@ -32,12 +32,6 @@ constexpr const char* OutOfMemory = "Out of memory.";
 
 // --- Text helpers ---
 
-const char* SkipBlanks(const char* text) {
-    while (IsBlank(*text))
-        ++text;
-    return text;
-}
-
 bool EqualsIgnoringCase(const char* text, size_t length, const char* word) {
     for (size_t index = 0; index < length; ++index) {
         if (!word[index] || AsciiLower(text[index]) != AsciiLower(word[index]))
