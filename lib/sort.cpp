@@ -224,7 +224,7 @@ ResultCode RunSort(Line& line) {
             start = end + 1;
         }
     } catch (const std::bad_alloc&) {
-        return ReportError(&line, expression_messages::OutOfMemory);
+        return ReportError(&line, Message::OutOfMemory, Severity::Error);
     }
     if (items.size() < 2) {
         if (options.unique)

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr const char* SectionTooLong = "Continuation section too long.";
-constexpr const char* MissingCloseParen = "Missing \")\"";
 
 bool StartsWith(const char* text, const char* prefix) { return !strncmp(text, prefix, strlen(prefix)); }
 
@@ -356,7 +354,7 @@ private:
 
     bool ReportTooLong() {
         g_script.current_line_number = held_number_;
-        ReportLoadError(SectionTooLong, held_.get());
+        ReportLoadError(Message::ContinuationSectionTooLong, held_.get());
         return false;
     }
 
@@ -384,7 +382,7 @@ private:
             int result = ReadPhysicalLine(stream_, next_.get(), mode);
             if (result == EndOfText) {
                 g_script.current_line_number = held_number_;
-                ReportLoadError(MissingCloseParen, held_.get());
+                ReportLoadError(Message::MissingCloseParen, held_.get());
                 return false;
             }
             ++physical_line_count_;
@@ -433,7 +431,7 @@ private:
 bool ReadEmbeddedScript(const char* file_spec, const LineHandler& handler) {
     platform::ScriptResource resource;
     if (!platform::TryFindScriptResource(&resource)) {
-        platform::ShowMessageBox("Could not extract script from EXE.", file_spec, platform::MessageBoxOk);
+        platform::ShowMessageBox(MessageText(Message::ScriptNotExtracted), file_spec, platform::MessageBoxOk);
         return false;
     }
     ScriptTextStream stream(DecodeScriptText(resource.bytes, resource.size));

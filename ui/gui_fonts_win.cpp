@@ -190,7 +190,7 @@ ResultCode SetWindowFont(GuiWindow& window, const char* options, const char* fac
         }
     }
     if (g_fonts.size() >= MaxFonts)
-        return ReportError(line, gui_messages::TooManyFonts);
+        return ReportError(line, Message::TooManyFonts, Severity::RunTimeError);
     HDC screen = GetDC(nullptr);
     int height = -MulDiv(wanted.point_size, GetDeviceCaps(screen, LOGPIXELSY), 72);
     ReleaseDC(nullptr, screen);
@@ -198,7 +198,7 @@ ResultCode SetWindowFont(GuiWindow& window, const char* options, const char* fac
                               DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
                               static_cast<DWORD>(wanted.quality), FF_DONTCARE, wanted.face.c_str());
     if (!wanted.font)
-        return ReportError(line, gui_messages::CantCreateFont);
+        return ReportError(line, Message::CantCreateFont, Severity::RunTimeError);
     ReadMetrics(wanted);
     g_fonts.push_back(wanted);
     window.current_font = static_cast<int>(g_fonts.size() - 1);

@@ -4,14 +4,15 @@
 
 #include <cstddef>
 
+#include "exec/error_reporting.h"
 #include "exec/result_code.h"
 #include "vars/variable.h"
 
-extern ObjectReferenceRoutines g_object_reference_routines;
 extern ClipboardRoutines g_clipboard_routines;
 
-// Reports a run-time error of the current line (a load error while no line exists). Fail.
-ResultCode ReportVariableError(const char* message);
+// Reports an error of the current line (a load error while no line exists). Fail.
+ResultCode ReportVariableError(Message message, Severity severity = Severity::RunTimeError);
+ResultCode ReportVariableError(const FormattedMessage& message, Severity severity = Severity::RunTimeError);
 
 // Gives the unset-variable warning for `variable` (an empty ordinary variable never
 // assigned) when #Warn asks for it in its scope.

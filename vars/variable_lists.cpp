@@ -212,6 +212,12 @@ void ReleaseList(const VariableList& list) {
 // Runs from atexit, which the C run-time calls before destroying the Script: the variable
 // records still exist then, and once their buffers are freed nothing is left unreachable.
 void ReleaseVariableMemory() {
+    // Should the merge fail for memory, the pending functions' lists are released on their own.
+    if (!MergePendingFunctions()) {
+        for (int i = 0; i < g_script.pending_function_count; ++i)
+            if (!g_script.pending_functions[i]->is_built_in)
+                ReleaseList(LocalList(*g_script.pending_functions[i]));
+    }
     for (int i = 0; i < g_script.function_count; ++i)
         if (!g_script.functions[i]->is_built_in)
             ReleaseList(LocalList(*g_script.functions[i]));
@@ -234,10 +240,8 @@ bool IsValidName(const char* name, ErrorTime time, NameReport report) {
         valid = IsNameByte(static_cast<unsigned char>(*p));
     if (valid || report == NameReport::Silent)
         return valid;
-    char message[512];
-    snprintf(message, sizeof message, variable_messages::IllegalCharacter,
-             report == NameReport::AsFunction ? "function" : "variable", name,
-             time == ErrorTime::RunTime ? variable_messages::ThreadExitSuffix : "");
+    FormattedMessage message = FormatMessageText(Message::IllegalCharacterInName,
+                                                 report == NameReport::AsFunction ? "function" : "variable", name);
     if (time == ErrorTime::RunTime)
         ReportVariableError(message);
     else
@@ -309,9 +313,9 @@ Variable* CreateVariable(const char* name, size_t length, int insert_position, u
     bool run_time = IsRunTime();
     if (length > MaxVariableNameLength) {
         if (run_time)
-            ReportVariableError(variable_messages::NameTooLongAtRunTime);
+            ReportVariableError(Message::VariableNameTooLong);
         else
-            ReportLoadError(variable_messages::NameTooLong);
+            ReportLoadError(Message::VariableNameTooLong);
         return nullptr;
     }
     char terminated[MaxVariableNameLength + 1];
@@ -327,7 +331,7 @@ Variable* CreateVariable(const char* name, size_t length, int insert_position, u
     if (scope != ScopeGlobal &&
         (built_in.kind != KindOrdinary || AsciiEqualIgnoringCase(terminated, "ErrorLevel"))) {
         if (scope & ScopeParameter) {
-            ReportLoadError(variable_messages::IllegalParameterName);
+            ReportLoadError(Message::IllegalParameterName);
             return nullptr;
         }
         int global_position = 0;
@@ -352,7 +356,7 @@ Variable* CreateVariable(const char* name, size_t length, int insert_position, u
     auto* variable = static_cast<Variable*>(g_script.arena.Allocate(sizeof(Variable)));
     if (!kept_name || !variable) {
         if (kept_name)  // AllocString reported its own failure
-            ReportVariableError(run_time ? variable_messages::OutOfMemoryAtRunTime : variable_messages::OutOfMemory);
+            ReportVariableError(Message::OutOfMemory, run_time ? Severity::RunTimeError : Severity::Error);
         return nullptr;
     }
     memset(static_cast<void*>(variable), 0, sizeof(Variable));
@@ -367,7 +371,7 @@ Variable* CreateVariable(const char* name, size_t length, int insert_position, u
         variable->getter = built_in.getter;
 
     if (!TryInsert(list, insert_position, variable)) {
-        ReportVariableError(run_time ? variable_messages::OutOfMemoryAtRunTime : variable_messages::OutOfMemory);
+        ReportVariableError(Message::OutOfMemory, run_time ? Severity::RunTimeError : Severity::Error);
         return nullptr;
     }
     return variable;
