@@ -67,7 +67,7 @@ ResultCode AssignThrownValue(Variable& variable) {
                                                          line ? line->line_number : 0, value->text.c_str(),
                                                          value->extra.c_str());
             if (!object)
-                return ReportError(line, engine_messages::OutOfMemoryAtRunTime);
+                return ReportError(line, Message::OutOfMemory, Severity::RunTimeError);
             return variable.Assign(object);
         }
         return variable.Assign(value->text.c_str());

@@ -175,7 +175,7 @@ void ReportUncaughtException() {
     // The report must be shown, not raised again inside the Try the thread ended in.
     g_thread->in_try = false;
     ReportError(g_thread->throwing_line ? g_thread->throwing_line : g_script.current_line,
-                host_messages::UnhandledException);
+                Message::UnhandledException, Severity::Error);
     ReleaseThrownValue(*g_thread);
     g_thread->thrown_value = nullptr;
     g_thread->expression.exception_pending = false;

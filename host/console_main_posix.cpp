@@ -69,7 +69,7 @@ bool NeedsWindows(ActionType action) {
 }
 
 ResultCode RefuseWindowsCommand(Line& line) {
-    return ReportError(&line, engine_messages::CommandNeedsWindows, Fail, CommandName(line.action_type));
+    return ReportError(&line, Message::CommandNeedsWindows, Severity::RunTimeError, CommandName(line.action_type));
 }
 
 void RefuseWindowsCommands() {
@@ -112,7 +112,7 @@ int main(int argument_count, char* arguments[]) {
 
     CommandLine command_line = ParseCommandLine(argument_count, arguments);
     if (command_line.parameters.empty()) {
-        fprintf(stderr, "usage: qlsnative [/ErrorStdOut] [/R] [/F] SCRIPT [PARAMETERS...]\n");
+        fputs(MessageText(Message::NativeUsage), stderr);
         return 2;
     }
     std::string script_file = command_line.parameters.front();
@@ -120,7 +120,7 @@ int main(int argument_count, char* arguments[]) {
 
     std::ifstream input(script_file, std::ios::binary);
     if (!input) {
-        fprintf(stderr, "qlsnative: cannot read '%s'\n", script_file.c_str());
+        fputs(FormatMessageText(Message::NativeCannotRead, script_file.c_str()).text.c_str(), stderr);
         return 2;
     }
     // Kept until exit: the reader, like the packed run-time's, reads the text in place.

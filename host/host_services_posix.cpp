@@ -40,9 +40,7 @@ void DestroyMainWindowByProgram() {}
 void FinalExit(int exit_code) { exit(exit_code); }
 
 void ShowCriticalError(const char* message) {
-    std::string text = "Critical Error: ";
-    text += message;
-    text += "\n\nThe program will exit.";
+    std::string text = FormatMessageText(Message::CriticalError, message).text;
     platform::ShowMessageBox(text.c_str(), g_script.file_spec, platform::MessageBoxOk | platform::MessageBoxSetForeground);
 }
 
@@ -50,7 +48,7 @@ void ShowCriticalError(const char* message) {
 // copy of itself to start.
 bool TryStartProgram(const char*, const char*, const char*) { return false; }
 ResultCode StartProgramAsRun(const char*, const char*, const char*) {
-    return ReportError(g_script.current_line, engine_messages::CommandNeedsWindows, Fail);
+    return ReportError(g_script.current_line, Message::CommandNeedsWindows, Severity::RunTimeError);
 }
 
 // The native loop polls the timers itself each time it runs.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "exec/messages.h"
 #include "host/lifecycle.h"
 #include "host/main_window_win.h"
 #include "host/message_pump.h"
@@ -58,9 +59,7 @@ void FinalExit(int exit_code) {
 }
 
 void ShowCriticalError(const char* message) {
-    std::string text = "Critical Error: ";
-    text += message;
-    text += "\n\nThe program will exit.";
+    std::string text = FormatMessageText(Message::CriticalError, message).text;
     MessageBoxA(g_main_window, text.c_str(), g_script.file_spec, MB_OK | MB_SETFOREGROUND);
 }
 

@@ -33,7 +33,7 @@ void ReadWorkingDirectory() {
         g_working_directory[0] = '\0';
     char* copy = static_cast<char*>(malloc(strlen(g_working_directory) + 1));
     if (!copy) {
-        ReportLoadError("Out of memory.");
+        ReportLoadError(Message::OutOfMemory);
         g_initial_working_directory = "";
         return;
     }

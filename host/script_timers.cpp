@@ -71,7 +71,7 @@ ResultCode SetScriptTimer(Label& label, const char* period_text, const char* pri
     if (!timer) {
         timer = CreateTimer(label);
         if (!timer)
-            return ReportError(g_script.current_line, host_messages::OutOfMemory);
+            return ReportError(g_script.current_line, Message::OutOfMemory, Severity::Error);
     }
     if (change == TimerSwitch::Disable)
         Disable(*timer);

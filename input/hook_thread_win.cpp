@@ -203,7 +203,7 @@ void InstallHooksAsNeeded(int wanted) {
         }
         if (failed && !g_warned) {
             g_warned = true;
-            platform::ShowMessageBox(input_messages::HookNotActivated, g_script.file_name, platform::MessageBoxOk);
+            platform::ShowMessageBox(MessageText(Message::HookNotActivated), g_script.file_name, platform::MessageBoxOk);
         }
     }
     g_paused = false;

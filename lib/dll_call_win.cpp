@@ -421,7 +421,7 @@ void DllCallFunction(EvalToken& result, EvalToken* parameters[], int count) {
     CallOutcome outcome = Invoke(function, arguments, return_type);
 
     if (g_empty_string[0]) {
-        g_host.exit_app(ExitCritical, dll_messages::EmptyBufferWritten, 0);
+        g_host.exit_app(ExitCritical, MessageText(Message::EmptyBufferWritten), 0);
         return;
     }
     char error_level[32] = "0";

@@ -44,10 +44,10 @@ void ApplyMenuInfo(const ScriptMenu& menu) {
 
 void AppendStandardItems(HMENU handle) {
     if (g_main_window_allowed)
-        AppendMenuA(handle, MF_STRING, TrayOpenId, "&Open");
-    AppendMenuA(handle, MF_STRING, TraySuspendId, "&Suspend Hotkeys");
-    AppendMenuA(handle, MF_STRING, TrayPauseId, "&Pause Script");
-    AppendMenuA(handle, MF_STRING, TrayExitId, "E&xit");
+        AppendMenuA(handle, MF_STRING, TrayOpenId, MessageText(Message::TrayOpenItem));
+    AppendMenuA(handle, MF_STRING, TraySuspendId, MessageText(Message::TraySuspendItem));
+    AppendMenuA(handle, MF_STRING, TrayPauseId, MessageText(Message::TrayPauseItem));
+    AppendMenuA(handle, MF_STRING, TrayExitId, MessageText(Message::TrayExitItem));
 }
 
 void AppendItem(HMENU handle, ScriptMenuItem& item) {

@@ -413,3 +413,5 @@ void RegisterBuiltInVariables() {
         SetBuiltInVariableGetter(registration.name, registration.getter);
     RegisterBuiltInTimeVariables();
 }
+
+bool IsEventInfoGetter(BuiltInVariableGetter getter) { return getter == GetEventInfo; }

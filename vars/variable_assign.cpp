@@ -25,7 +25,13 @@ bool g_integer_format_changed = false;
 
 void SetClipboardRoutines(const ClipboardRoutines& routines) { g_clipboard_routines = routines; }
 
-ResultCode ReportVariableError(const char* message) { return ReportError(g_script.current_line, message, Fail); }
+ResultCode ReportVariableError(Message message, Severity severity) {
+    return ReportError(g_script.current_line, message, severity);
+}
+
+ResultCode ReportVariableError(const FormattedMessage& message, Severity severity) {
+    return ReportError(g_script.current_line, message, severity);
+}
 
 namespace {
 
@@ -88,13 +94,13 @@ ResultCode PrepareBuffer(Variable& variable, size_t length, BufferSize size, Mem
     size_t needed = length + 1;
     size_t limit_bytes = MemoryLimitBytes();
     if (limit == MemoryLimit::Obey && needed > limit_bytes)
-        return ReportVariableError(variable_messages::MemoryLimitReached);
+        return ReportVariableError(Message::MemoryLimitReached);
     if (length == 0) {
         variable.AssignEmpty(FreeBuffer::IfLarge);
         return Ok;
     }
     if (needed > UINT32_MAX)
-        return ReportVariableError(variable_messages::OutOfMemoryAtRunTime);
+        return ReportVariableError(Message::OutOfMemory);
 
     ReleaseObject(variable);
     variable.attributes &= AttributeCacheDisabled;
@@ -106,7 +112,7 @@ ResultCode PrepareBuffer(Variable& variable, size_t length, BufferSize size, Mem
             char* buffer = static_cast<char*>(g_script.arena.Allocate(new_size));
             if (!buffer) {
                 variable.AssignEmpty(FreeBuffer::Never);
-                return ReportVariableError(variable_messages::OutOfMemoryAtRunTime);
+                return ReportVariableError(Message::OutOfMemory);
             }
             variable.contents = buffer;
             variable.capacity = static_cast<uint32_t>(new_size);
@@ -128,7 +134,7 @@ ResultCode PrepareBuffer(Variable& variable, size_t length, BufferSize size, Mem
                 variable.capacity = 0;
                 variable.memory_kind = MemoryNone;
                 variable.length = 0;
-                return ReportVariableError(variable_messages::OutOfMemoryAtRunTime);
+                return ReportVariableError(Message::OutOfMemory);
             }
             variable.contents = buffer;
             variable.capacity = static_cast<uint32_t>(new_size);
@@ -242,7 +248,7 @@ ResultCode Variable::Reserve(size_t length, BufferSize size, MemoryLimit limit) 
     if (IsClipboardKind(variable)) {
         char* buffer = g_clipboard_routines.reserve ? g_clipboard_routines.reserve(length + 1) : nullptr;
         if (!buffer)
-            return g_clipboard_routines.reserve ? Fail : ReportVariableError(variable_messages::OutOfMemoryAtRunTime);
+            return g_clipboard_routines.reserve ? Fail : ReportVariableError(Message::OutOfMemory);
         buffer[0] = '\0';
         variable.contents = buffer;
         variable.length = static_cast<uint32_t>(length);

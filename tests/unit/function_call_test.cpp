@@ -298,7 +298,7 @@ TEST_F(FunctionCallTest, AFunctionWithoutItsRoutineIsRefused) {
     EXPECT_EQ(Evaluate("Ln(1)"), "<failed>");
     std::string dialog = testing::internal::GetCapturedStderr();
     function->routine = saved;
-    EXPECT_NE(dialog.find(std::string("Error:  ") + expression_messages::FunctionNotAvailable), std::string::npos) << dialog;
+    EXPECT_NE(dialog.find(std::string("Error:  ") + MessageText(Message::FunctionNotAvailable)), std::string::npos) << dialog;
     EXPECT_NE(dialog.find("Specifically: Ln"), std::string::npos) << dialog;
 }
 
