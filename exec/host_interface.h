@@ -1,10 +1,11 @@
-// What the engine needs from the program that hosts it: the message loop and its timers, the
-// way out of the process, the state the host shows (tray icon, menu), the system clipboard and
-// the window it is opened for, the host's parts in Suspend and in a thread's end, and the
-// keyboard code's reading of hotkeys and key names while the script loads, and the host's
-// values of built-in variables. The host fills one HostInterface and installs it once at start, before anything runs;
-// the engine calls through it and includes nothing of the host. State the engine reads at
-// every line (the line budget, interruptibility) is the engine's own, not behind a pointer.
+// What the engine needs from the program that hosts it: the message loop and its timer for
+// idle expansion buffers, the way out of the process, the states the host shows (tray icon,
+// menu), the system clipboard and the window it opens it for, the host's parts in Suspend and
+// in a thread's end, the keyboard code's reading of hotkeys while a script loads, and the
+// values of built-in variables only the host knows. The host fills one HostInterface and
+// installs it once at start, before anything runs; the engine calls through it and includes
+// nothing of the host. State the engine reads at every line (the line budget,
+// interruptibility) is the engine's own, not behind a pointer.
 #pragma once
 
 #include <climits>
@@ -50,7 +51,8 @@ struct HostInterface {
     void (*refresh_tray_icon)() = nullptr;
     // Checks or unchecks "&Suspend Hotkeys" in the main window's menu.
     void (*show_suspended_in_menu)(bool suspended) = nullptr;
-    // Closes the clipboard an interrupted read left open; called before every line.
+    // Closes the clipboard an interrupted read left open; called before every line (and by
+    // the host's own loop and dialogs).
     void (*close_open_clipboard)() = nullptr;
     // The main window's handle (an HWND), which owns the clipboard while it is open.
     void* (*main_window)() = nullptr;

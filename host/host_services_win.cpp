@@ -42,6 +42,7 @@ HostInterface MakeHostInterface() {
         AddGuiVariableSources(filled);
         AddMenuVariableSources(filled);
         filled.script_window = [] { return reinterpret_cast<uintptr_t>(g_main_window); };
+        // A_IconHidden: whether the icon is absent now, whatever #NoTrayIcon said.
         filled.icon_hidden = [] { return !TrayIconExists(); };
         return filled;
     }();

@@ -11,8 +11,7 @@ struct Line;
 // The routines behind the clipboard variables and FileRead *c, which the host hands the
 // engine with its interface.
 const ClipboardRoutines& ClipboardRoutinesOfHost();
-// Installs the message loop's clipboard close, ClipWait, the change event and its
-// registration with the main window.
+// Installs ClipWait, the change event and its registration with the main window.
 void RegisterClipboardRoutines();
 
 ResultCode RunClipWait(Line& line);

@@ -200,7 +200,6 @@ const ClipboardRoutines& ClipboardRoutinesOfHost() {
 }
 
 void RegisterClipboardRoutines() {
-    g_message_loop_hooks.close_open_clipboard = CloseClipboardBeforeLine;
     g_main_window_hooks.main_window_created = OnMainWindowCreated;
     g_main_window_hooks.clipboard_message = HandleClipboardMessage;
     SetEventMessageHandler(EventMessage::ClipboardChange, LaunchClipboardChange);
