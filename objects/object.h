@@ -101,9 +101,11 @@ struct Object : ObjectBase {
     // Inserts a field holding the empty text at `position` (from LocateField): a text key is
     // copied to the heap, an object key gains a reference. Null when memory runs out.
     Field* InsertField(int position, const FieldKey& key);
-    // Stores a value (see the definition for how tokens become values). False when memory ran
-    // out; the field then keeps its old value or is empty.
-    bool SetFieldValue(Field& field, const EvalToken& value);
+    // Stores a value (see the definition for how tokens become values) and, with `copy_to`,
+    // copies what was stored into that result. An object the field held is released last, so
+    // `field` may be gone when this returns. False when memory ran out; the field then keeps
+    // its old value or is empty.
+    bool SetFieldValue(Field& field, const EvalToken& value, EvalToken* copy_to = nullptr);
     // Inserts `count` fields at `position` with integer keys first_key, first_key + 1, ...
     // holding the values, and adds `count` to every integer key after them. False when
     // memory runs out (nothing inserted).
@@ -136,6 +138,7 @@ protected:
     ~Object() override;
 
 private:
+    bool StoreFieldValue(Field& field, const EvalToken& value);
     // Binary search of the key's range (text keys in order only).
     Field* SearchInOrder(const FieldKey& key, int* position);
     void MergeUnsortedTextKeys();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "exec/eval_value.h"
@@ -342,7 +343,25 @@ Field* Object::InsertField(int position, const FieldKey& key) {
 
 // --- Values ---
 
-bool Object::SetFieldValue(Field& field, const EvalToken& value) {
+bool Object::SetFieldValue(Field& field, const EvalToken& value, EvalToken* copy_to) {
+    // An object held is released last, after the field is done with: its __Delete may change
+    // this object (and move or free the field).
+    IObject* old_object = nullptr;
+    if (field.type == FieldObject) {
+        old_object = field.object;
+        field.type = FieldText;
+        field.text = g_empty_field_text;
+        field.size = 0;
+    }
+    bool stored = StoreFieldValue(field, value);
+    if (stored && copy_to)
+        CopyValueToResult(field, *copy_to);
+    if (old_object)
+        old_object->Release();
+    return stored;
+}
+
+bool Object::StoreFieldValue(Field& field, const EvalToken& value) {
     switch (value.kind) {
     case TkInteger:
         FreeValue(field);
@@ -372,7 +391,7 @@ bool Object::SetFieldValue(Field& field, const EvalToken& value) {
     case TkVar: {
         Variable& variable = *value.variable->Target();
         if (variable.attributes & AttributeObject)
-            return SetFieldValue(field, [&] {
+            return StoreFieldValue(field, [&] {
                 EvalToken object{};
                 object.kind = TkObject;
                 object.object = variable.value.object;
@@ -380,9 +399,9 @@ bool Object::SetFieldValue(Field& field, const EvalToken& value) {
             }());
         if (variable.kind == KindOrdinary) {
             if (variable.attributes & AttributeIntegerValid)
-                return SetFieldValue(field, IntegerToken(variable.value.integer));
+                return StoreFieldValue(field, IntegerToken(variable.value.integer));
             if (variable.attributes & AttributeDoubleValid)
-                return SetFieldValue(field, FloatToken(variable.value.number));
+                return StoreFieldValue(field, FloatToken(variable.value.number));
             return AssignText(field, variable.Contents(), variable.length);
         }
         size_t length = variable.GetText(nullptr);
@@ -498,6 +517,28 @@ Object* Object::CloneFrom(int offset) {
 }
 
 void Object::RemoveFields(int first, int end) {
+    if (end <= first)
+        return;
+    // Objects among the values and keys are released once the array is consistent again: a
+    // released object's __Delete may change this object. (Without memory for the list they
+    // go as they are met.)
+    int object_count = 0;
+    for (int i = first; i < end; ++i)
+        object_count += (fields[i].type == FieldObject) + (i >= integer_key_end && i < object_key_end);
+    IObject* local_pending[8];
+    std::unique_ptr<IObject*[]> heap_pending;
+    IObject** pending = local_pending;
+    if (object_count > static_cast<int>(sizeof local_pending / sizeof local_pending[0])) {
+        heap_pending.reset(new (std::nothrow) IObject*[static_cast<size_t>(object_count)]);
+        pending = heap_pending.get();
+    }
+    int pending_count = 0;
+    auto release = [&](IObject* object) {
+        if (pending)
+            pending[pending_count++] = object;
+        else
+            object->Release();
+    };
     if (text_index) {
         int text_first = std::max(first, object_key_end) - object_key_end, text_end = end - object_key_end;
         if (text_end > text_first) {
@@ -507,17 +548,20 @@ void Object::RemoveFields(int first, int end) {
     }
     for (int i = first; i < end; ++i) {
         Field& field = fields[i];
+        if (field.type == FieldObject) {
+            release(field.object);
+            field.type = FieldText;
+            field.size = 0;
+        }
         FreeValue(field);
         if (i >= object_key_end) {
             meta_function_keys &= static_cast<uint8_t>(~MetaFunctionKeyBit(field.text_key));
             free(field.text_key);
         } else if (i >= integer_key_end) {
-            field.object_key->Release();
+            release(field.object_key);
         }
     }
     int removed = end - first;
-    if (removed <= 0)
-        return;
     memmove(static_cast<void*>(fields + first), static_cast<void*>(fields + end),
             sizeof(Field) * static_cast<size_t>(field_count - end));
     field_count -= removed;
@@ -528,6 +572,8 @@ void Object::RemoveFields(int first, int end) {
     object_key_end -= integer_removed + object_removed;
     if (text_index && field_count - object_key_end < TextIndexThreshold / 2)
         DropTextIndex();
+    for (int i = 0; i < pending_count; ++i)
+        pending[i]->Release();
 }
 
 // --- The text-key index ---

@@ -179,9 +179,7 @@ ResultCode Object::Invoke(EvalToken& result, EvalToken& this_token, int flags, E
                 if (!field)
                     return Ok;
             }
-            if (!SetFieldValue(*field, *parameters[parameter_count - 1]))
-                return Ok;
-            CopyValueToResult(*field, result);
+            SetFieldValue(*field, *parameters[parameter_count - 1], &result);
             return Ok;
         }
         if (!field)
