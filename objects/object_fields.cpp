@@ -22,6 +22,8 @@ constexpr int InitialFieldCapacity = 4;
 // Below this many text keys a binary search is as quick as hashing, and the object needs no
 // index.
 constexpr int TextIndexThreshold = 16;
+// Up to this many keys out of order are put in place one by one; more are sorted and merged.
+constexpr int SmallMerge = 8;
 
 bool StartsMemberName(const char* text) {
     char first = AsciiLower(text[0]);
@@ -636,6 +638,22 @@ void Object::ForgetTextIndex() {
 void Object::MergeUnsortedTextKeys() {
     Field* text = fields + object_key_end;
     int count = field_count - object_key_end;
+    if (count - sorted_text_count <= SmallMerge) {
+        // A few keys (as when a loop adds keys while it enumerates): each is moved into its
+        // place as an insertion in order would have put it, without rehashing every key.
+        while (sorted_text_count < count) {
+            Field moving = text[sorted_text_count];
+            int place;
+            BinarySearch(text, 0, sorted_text_count - 1, &place,
+                         [&moving](const Field& field) { return CompareTextKeys(moving.text_key, field.text_key); });
+            memmove(static_cast<void*>(text + place + 1), static_cast<void*>(text + place),
+                    sizeof(Field) * static_cast<size_t>(sorted_text_count - place));
+            text[place] = moving;
+            text_index->MovePlace(sorted_text_count, place);
+            ++sorted_text_count;
+        }
+        return;
+    }
     // Keys are distinct, so neither step needs to be stable; inplace_merge manages without
     // memory when none can be had.
     std::sort(text + sorted_text_count, text + count, TextKeyLess);
