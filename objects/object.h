@@ -69,10 +69,11 @@ struct Object : ObjectBase {
     // the order of release) looks at positions. Without an index the range is always in order.
     TextKeyIndex* text_index = nullptr;
     int32_t sorted_text_count = 0;
-    // Which of the meta-function keys "__Get", "__Set" and "__Call" (bits 1 << mode) the
-    // object has, kept by insertion and removal of text keys: most objects have none, and
-    // every access through a base would otherwise search for them.
-    uint8_t meta_function_keys = 0;
+    // Which of the keys "__Get", "__Set", "__Call" (the meta-functions, bits 1 << mode) and
+    // "__Class" (SpecialKeyClass) the object has, kept by insertion and removal of text keys:
+    // most objects have none, and every access through a base, and every object's end, would
+    // otherwise search for them.
+    uint8_t special_keys = 0;
 
     // A new empty Object with one reference, or null when memory runs out.
     static Object* Create();
@@ -177,8 +178,9 @@ void ResolveKey(const EvalToken& token, FieldKey& key, std::string& text_holder)
 // The ordering of text keys: ASCII letters folded, bytes compared unsigned.
 int CompareTextKeys(const char* left, const char* right);
 // 1 << mode when the key names the meta-function of that mode ("__Get", "__Set", "__Call"),
-// else 0.
-uint8_t MetaFunctionKeyBit(const char* key);
+// SpecialKeyClass for "__Class", else 0.
+constexpr uint8_t SpecialKeyClass = 1 << 3;
+uint8_t SpecialKeyBit(const char* key);
 
 // --- Invoking ---
 

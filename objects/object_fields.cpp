@@ -132,15 +132,17 @@ int CompareTextKeys(const char* left, const char* right) {
     }
 }
 
-uint8_t MetaFunctionKeyBit(const char* key) {
+uint8_t SpecialKeyBit(const char* key) {
     if (key[0] != '_' || key[1] != '_')
         return 0;
     if (AsciiEqualIgnoringCase(key + 2, "Get"))
-        return 1 << 0;
+        return 1 << InvokeGet;
     if (AsciiEqualIgnoringCase(key + 2, "Set"))
-        return 1 << 1;
+        return 1 << InvokeSet;
     if (AsciiEqualIgnoringCase(key + 2, "Call"))
-        return 1 << 2;
+        return 1 << InvokeCall;
+    if (AsciiEqualIgnoringCase(key + 2, "Class"))
+        return SpecialKeyClass;
     return 0;
 }
 
@@ -327,7 +329,7 @@ Field* Object::InsertField(int position, const FieldKey& key) {
         break;
     default:
         field.text_key = text_key;
-        meta_function_keys |= MetaFunctionKeyBit(text_key);
+        special_keys |= SpecialKeyBit(text_key);
         if (text_index) {
             int place = position - object_key_end;
             // Keys that come in order keep the range in order.
@@ -491,7 +493,7 @@ Object* Object::CloneFrom(int offset) {
                 clone->Release();  // this field is not counted yet, so it owns nothing
                 return nullptr;
             }
-            clone->meta_function_keys |= MetaFunctionKeyBit(copy.text_key);
+            clone->special_keys |= SpecialKeyBit(copy.text_key);
         } else if (offset + i >= integer_key_end) {
             copy.object_key->AddRef();
         }
@@ -557,7 +559,7 @@ void Object::RemoveFields(int first, int end) {
         }
         FreeValue(field);
         if (i >= object_key_end) {
-            meta_function_keys &= static_cast<uint8_t>(~MetaFunctionKeyBit(field.text_key));
+            special_keys &= static_cast<uint8_t>(~SpecialKeyBit(field.text_key));
             free(field.text_key);
         } else if (i >= integer_key_end) {
             release(field.object_key);
@@ -619,7 +621,7 @@ void Object::ReleaseAllFields() {
         else if (object_key)
             field.object_key->Release();
     }
-    meta_function_keys = 0;
+    special_keys = 0;
 }
 
 void Object::ForgetTextIndex() {
