@@ -88,10 +88,7 @@ struct Object : ObjectBase {
     Field* LocateField(const FieldKey& key, int* position);
     // The same with *position in the order of keys also for an indexed object's text keys
     // (which it first puts in order): for ranges of keys.
-    Field* LocateInOrder(const FieldKey& key, int* position) {
-        SortTextKeys();
-        return SearchInOrder(key, position);
-    }
+    Field* LocateInOrder(const FieldKey& key, int* position);
     Field* FindTextField(const char* name) {
         FieldKey key;
         key.kind = KeyKind::Text;
@@ -140,8 +137,8 @@ protected:
 
 private:
     bool StoreFieldValue(Field& field, const EvalToken& value);
-    // Binary search of the key's range (text keys in order only).
-    Field* SearchInOrder(const FieldKey& key, int* position);
+    // Binary search of the text range (in order only).
+    Field* SearchTextInOrder(const char* text, int* position);
     void MergeUnsortedTextKeys();
     // Indexes the text keys of an object that has many; false (and no index) when memory
     // runs out.

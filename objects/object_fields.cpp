@@ -224,20 +224,6 @@ void ResolveKey(const EvalToken& token, FieldKey& key, std::string& text_holder)
 // --- Search and insertion ---
 
 Field* Object::LocateField(const FieldKey& key, int* position) {
-    if (key.kind == KeyKind::Text &&
-        (text_index || (field_count - object_key_end >= TextIndexThreshold && BuildTextIndex()))) {
-        int place = text_index->Find(key.text, TextKeyIndex::Hash(key.text), fields + object_key_end);
-        if (place < 0) {
-            *position = field_count;
-            return nullptr;
-        }
-        *position = object_key_end + place;
-        return &fields[*position];
-    }
-    return SearchInOrder(key, position);
-}
-
-Field* Object::SearchInOrder(const FieldKey& key, int* position) {
     switch (key.kind) {
     case KeyKind::Integer: {
         int high = integer_key_end - 1;
@@ -266,12 +252,30 @@ Field* Object::SearchInOrder(const FieldKey& key, int* position) {
             return wanted < other ? -1 : wanted > other;
         });
     }
-    default: {
-        const char* wanted = key.text;
-        return BinarySearch(fields, object_key_end, field_count - 1, position,
-                            [wanted](const Field& field) { return CompareTextKeys(wanted, field.text_key); });
+    default:
+        if (text_index || (field_count - object_key_end >= TextIndexThreshold && BuildTextIndex())) {
+            int place = text_index->Find(key.text, TextKeyIndex::Hash(key.text), fields + object_key_end);
+            if (place < 0) {
+                *position = field_count;
+                return nullptr;
+            }
+            *position = object_key_end + place;
+            return &fields[*position];
+        }
+        return SearchTextInOrder(key.text, position);
     }
-    }
+}
+
+Field* Object::LocateInOrder(const FieldKey& key, int* position) {
+    if (key.kind != KeyKind::Text)
+        return LocateField(key, position);
+    SortTextKeys();
+    return SearchTextInOrder(key.text, position);
+}
+
+Field* Object::SearchTextInOrder(const char* text, int* position) {
+    return BinarySearch(fields, object_key_end, field_count - 1, position,
+                        [text](const Field& field) { return CompareTextKeys(text, field.text_key); });
 }
 
 bool Object::ResizeTo(int new_capacity) {
@@ -468,8 +472,9 @@ bool Object::InsertRun(int position, int32_t first_key, EvalToken* const values[
     object_key_end += count;
     for (int i = position + count; i < integer_key_end; ++i)
         fields[i].integer_key += count;
+    // New fields hold nothing to release first.
     for (int i = 0; i < count; ++i)
-        SetFieldValue(fields[position + i], *values[i]);
+        StoreFieldValue(fields[position + i], *values[i]);
     return true;
 }
 
