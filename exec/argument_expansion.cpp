@@ -27,7 +27,6 @@ bool ArgIntegerResultOf(const Line& line, int64_t* value) {
 
 namespace {
 
-namespace messages = expression_messages;
 
 // An expression is guaranteed this much room for its text, so that a short result never
 // makes the buffer grow.
@@ -231,6 +230,27 @@ bool MeasureSimpleArguments(const Line& line, Variable** resolved_variables, siz
     return true;
 }
 
+// A line MeasureSimpleArguments accepted that has no expression: its texts are its own
+// (output variables read as empty), so nothing goes through the buffer.
+ResultCode PublishPlainArguments(const Line& line, Variable* const* resolved_variables) {
+    int count = CommandRow(line.action_type).maximum_parameters;
+    if (count < line.arg_count)
+        count = line.arg_count;
+    if (count > MaxLineArguments)
+        count = MaxLineArguments;
+    for (int i = 0; i < count; ++i) {
+        bool present = i < line.arg_count;
+        g_arg_text[i] = present && line.args[i].type != ArgOutputVar ? line.args[i].text : "";
+        g_arg_variable[i] = present ? resolved_variables[i] : nullptr;
+    }
+    g_arg_integer_result.line = nullptr;
+    if (TakeClipboardReadFailure())
+        return Fail;
+    if (g_expansion_capacity > LargeExpansionBuffer && g_release_timer_arm)
+        g_release_timer_arm();
+    return Ok;
+}
+
 }  // namespace
 
 // --- The buffer ---
@@ -249,7 +269,7 @@ ResultCode ReserveExpansionSpace(ExpansionArea& area, size_t length) {
     size_t new_capacity = RoundUpToStep(used + length);
     auto* grown = static_cast<char*>(realloc(area.buffer, new_capacity));
     if (!grown) {
-        ReportError(g_script.current_line, messages::OutOfMemoryAtRunTime, Fail);
+        ReportError(g_script.current_line, Message::OutOfMemory, Severity::RunTimeError);
         return Fail;
     }
     for (int i = 0; i < area.expanded_count; ++i)
@@ -305,8 +325,10 @@ ResultCode PrepareArguments(Line& line, EvalToken* result_token, size_t known_sp
         if (space == ComputeSpace)
             space = computed;
     }
+    if (measured && space == 0)
+        return PublishPlainArguments(line, resolved);
     if (space > g_load_settings.max_variable_capacity) {
-        ReportError(&line, messages::MemoryLimitReached, Fail);
+        ReportError(&line, Message::MemoryLimitReached, Severity::RunTimeError);
         return Fail;
     }
     if (g_expansion_capacity < space && !(g_expansion_buffer == nullptr && TakeSpareBuffer(space))) {
@@ -315,7 +337,7 @@ ResultCode PrepareArguments(Line& line, EvalToken* result_token, size_t known_sp
         size_t capacity = RoundUpToStep(space);
         g_expansion_buffer = static_cast<char*>(malloc(capacity));
         if (!g_expansion_buffer) {
-            ReportError(&line, messages::OutOfMemoryAtRunTime, Fail);
+            ReportError(&line, Message::OutOfMemory, Severity::RunTimeError);
             return Fail;
         }
         g_expansion_capacity = capacity;

@@ -13,6 +13,7 @@
 #include "exec/expression_compiler.h"
 #include "exec/expression_operators.h"
 #include "exec/function_call.h"
+#include "exec/loops.h"
 #include "exec/object_seam.h"
 #include "exec/thread_state.h"
 #include "exec/error_reporting.h"
@@ -21,6 +22,7 @@
 #include "loader/directives.h"
 #include "loader/function.h"
 #include "loader/script_model.h"
+#include "vars/builtin_variables.h"
 #include "vars/variable.h"
 
 namespace {
@@ -54,8 +56,6 @@ int64_t KnownIntegerOf(const EvalToken& token) {
     default: return token.variable->Target()->value.integer;
     }
 }
-
-namespace messages = expression_messages;
 
 // Intermediate texts come from a fixed area in pieces of up to LargestScratchPiece bytes
 // while it lasts; larger pieces and the rest come from the heap, at most MaxHeapBlocks per
@@ -114,14 +114,18 @@ private:
         if (value.kind == TkObject)
             ReleaseObjectReference(value.object);
     }
-    EvalToken Pop() { return f_.values[--top_]; }
+    EvalToken Pop() {
+        EvalToken value;
+        CopyToken(value, f_.values[--top_]);
+        return value;
+    }
     // Stops the evaluation; the error has been reported (or the thread ended) already.
     Step Failure(ResultCode code = Fail) {
         failure_code_ = code;
         return Step::Failed;
     }
     Step OutOfMemory() {
-        ReportError(&line_, messages::OutOfMemoryAtRunTime, Fail);
+        ReportError(&line_, Message::OutOfMemory, Severity::RunTimeError);
         return Failure();
     }
 
@@ -165,7 +169,7 @@ char* Evaluation::Allocate(size_t size) {
     }
     char* block = f_.heap_blocks.size() < MaxHeapBlocks ? static_cast<char*>(malloc(size)) : nullptr;
     if (!block) {
-        ReportError(&line_, messages::OutOfMemoryAtRunTime, Fail);
+        ReportError(&line_, Message::OutOfMemory, Severity::RunTimeError);
         return nullptr;
     }
     f_.heap_blocks.push_back(block);
@@ -250,7 +254,7 @@ ResultCode Evaluation::Run(const EvalToken* postfix) {
             circuit = circuit->circuit;
         }
         if (keep)
-            f_.values[top_++] = value;
+            CopyToken(f_.values[top_++], value);
         token = next;
     }
     // A well-formed expression leaves exactly one value.
@@ -286,7 +290,7 @@ inline bool Evaluation::TryFastStep(const EvalToken& token) {
         const Variable& target = *token.variable->Target();
         if (target.kind != KindOrdinary || (!g_load_settings.no_env && target.length == 0 && !(target.attributes & HasValue)))
             return false;
-        f_.values[top_++] = VariableToken(token.variable);
+        SetVariableToken(f_.values[top_++], token.variable);
         return true;
     }
     case TkDivide:
@@ -327,7 +331,7 @@ inline bool Evaluation::TryFastStep(const EvalToken& token) {
     }
     }
     --top_;
-    left = IntegerToken(outcome);
+    SetIntegerToken(left, outcome);
     return true;
 }
 
@@ -403,11 +407,12 @@ Evaluation::Step Evaluation::ReadVariable(Variable* variable, EvalToken& value) 
     switch (target.kind) {
     case KindBuiltIn:
         // The loop index and event information are numbers already; no text is made.
-        if (BuiltInNameIs(target.name, "A_Index")) {
+        // Recognised by their routines (by name before the routines are installed).
+        if (target.getter ? IsLoopIndexGetter(target.getter) : BuiltInNameIs(target.name, "A_Index")) {
             value = IntegerToken(CurrentLoopIndex());
             return Step::Push;
         }
-        if (BuiltInNameIs(target.name, "A_EventInfo")) {
+        if (target.getter ? IsEventInfoGetter(target.getter) : BuiltInNameIs(target.name, "A_EventInfo")) {
             value = IntegerToken(CurrentEventInfo());
             return Step::Push;
         }
@@ -550,7 +555,7 @@ Evaluation::Step Evaluation::TakeResult(EvalToken& result, bool built_in, EvalTo
     case TkFloat:
     case TkObject:
     case TkVar:
-        value = result;
+        CopyToken(value, result);
         value.circuit = nullptr;
         return Step::Push;
     case TkString:
@@ -873,6 +878,18 @@ ResultCode EvaluateCondition(Line& line, int argument_index, bool& truth) {
         ReleaseObjectReference(value.object);
     // A clipboard read that failed inside the expression ends the thread, as it does for an
     // expanded argument.
+    return TakeClipboardReadFailure() ? Fail : Ok;
+}
+
+ResultCode EvaluateStatement(Line& line, int argument_index, Variable* output) {
+    // Neither an expression statement nor a := line writes any text, so the evaluation needs
+    // no room in the expansion buffer.
+    Variable* variables[1] = {output};  // all that a := line's delivery reads
+    ExpansionArea area;
+    area.variables = variables;
+    ResultCode result = Ok;
+    if (!EvaluateExpression(line, argument_index, result, nullptr, area))
+        return result;
     return TakeClipboardReadFailure() ? Fail : Ok;
 }
 

@@ -30,3 +30,9 @@ char* EvaluateExpression(Line& line, int argument_index, ResultCode& result, Eva
 // testing its text would give, without writing any text. Ok, or the failure of the
 // evaluation (or of a clipboard read inside it).
 [[nodiscard]] ResultCode EvaluateCondition(Line& line, int argument_index, bool& truth);
+
+// An expression statement (argument 0) or a := line with its output variable `output` named at
+// load (argument 1), run without expanding the line: the value is discarded or assigned, as
+// EvaluateExpression delivers it for those lines. Ok, or the failure of the evaluation (or
+// of a clipboard read inside it).
+[[nodiscard]] ResultCode EvaluateStatement(Line& line, int argument_index, Variable* output);

@@ -42,8 +42,6 @@ namespace {
 // that a recursive function does not allocate a backup per call.
 std::vector<FunctionCallState::SavedLocal> g_saved_locals;
 
-namespace messages = expression_messages;
-
 // The largest buffer the variable layer takes from the arena.
 constexpr uint32_t LargestArenaBuffer = 64;
 
@@ -101,6 +99,25 @@ void ConvertToValue(EvalToken& token, FunctionCallState& state) {
     state.parameter_texts.push_back(std::move(text));
 }
 
+// How much of a small arena buffer holds the local's text: a number whose text is out of date
+// has none worth keeping (it is written again before it is read), an alias's own buffer is
+// kept whole.
+size_t ArenaTextBytes(const Variable& variable) {
+    size_t bytes = variable.capacity < LargestArenaBuffer ? variable.capacity : LargestArenaBuffer;
+    if (variable.kind == KindAlias)
+        return bytes;
+    if (variable.attributes & AttributeTextOutOfDate)
+        return 1;
+    return variable.length + 1 < bytes ? variable.length + 1 : bytes;
+}
+
+void CopyArenaText(char* to, const char* from, size_t bytes) {
+    if (bytes == 1)
+        *to = *from;
+    else
+        memcpy(to, from, bytes);
+}
+
 bool TryBackupLocals(Func& function, FunctionCallState& state) {
     int count = 0;
     ForEachLocal(function, [&](Variable& variable) { count += !IsStatic(variable); });
@@ -121,7 +138,7 @@ bool TryBackupLocals(Func& function, FunctionCallState& state) {
         saved.variable = &variable;
         saved.saved = variable;
         if (variable.memory_kind == MemoryArena) {
-            memcpy(saved.arena_text, variable.contents, variable.capacity < LargestArenaBuffer ? variable.capacity : LargestArenaBuffer);
+            CopyArenaText(saved.arena_text, variable.contents, ArenaTextBytes(variable));
             variable.contents[0] = '\0';
         } else {
             // The heap buffer (and an object held) now belong to the backup.
@@ -146,7 +163,7 @@ void RestoreLocals(FunctionCallState& state) {
         uint32_t arena_capacity = variable.capacity;
         variable = saved.saved;
         if (variable.memory_kind == MemoryArena) {
-            memcpy(variable.contents, saved.arena_text, variable.capacity < LargestArenaBuffer ? variable.capacity : LargestArenaBuffer);
+            CopyArenaText(variable.contents, saved.arena_text, ArenaTextBytes(variable));
         } else if (variable.memory_kind == MemoryNone && arena_buffer) {
             variable.contents = arena_buffer;
             variable.capacity = arena_capacity;
@@ -187,7 +204,7 @@ bool CallBuiltIn(Func& function, EvalToken& result, ResultCode& code, EvalToken*
     result.function_name = function.name;
     result.heap_block = nullptr;
     if (!function.routine) {
-        code = ReportError(g_script.current_line, messages::FunctionNotAvailable, Fail,
+        code = ReportError(g_script.current_line, Message::FunctionNotAvailable, Severity::Error,
                            IsOperatorFunction(&function) ? nullptr : function.name);
         return false;
     }
@@ -295,9 +312,9 @@ bool CallFunction(Func& function, EvalToken& result, ResultCode& code, EvalToken
     if (function.is_built_in)
         return CallBuiltIn(function, result, code, parameters, count, kind);
 
-    result = StringToken("");
+    SetTextToken(result, TkString, "");
     if (NativeStackIsLow()) {
-        code = ReportError(g_script.current_line, engine_messages::RecursionTooDeep, Fail, function.name);
+        code = ReportError(g_script.current_line, Message::RecursionTooDeep, Severity::RunTimeError, function.name);
         return false;
     }
     IObject* rest = nullptr;
@@ -331,7 +348,7 @@ bool CallFunction(Func& function, EvalToken& result, ResultCode& code, EvalToken
                 ConvertToValue(*parameters[j], state);
         }
         if (!TryBackupLocals(function, state)) {
-            code = ReportError(g_script.current_line, messages::OutOfMemoryAtRunTime, Fail, function.name);
+            code = ReportError(g_script.current_line, Message::OutOfMemory, Severity::RunTimeError, function.name);
             return false;
         }
     }
@@ -380,7 +397,10 @@ bool TryReturnCachedNumber(Line& line, EvalToken& result) {
     uint8_t attributes = single->attributes;
     if (!(attributes & AttributeTextOutOfDate) || (attributes & AttributeObject))
         return false;
-    result = attributes & AttributeIntegerValid ? IntegerToken(single->value.integer) : FloatToken(single->value.number);
+    if (attributes & AttributeIntegerValid)
+        SetIntegerToken(result, single->value.integer);
+    else
+        SetFloatToken(result, single->value.number);
     return true;
 }
 

@@ -15,34 +15,11 @@
 
 namespace {
 
-constexpr const char* SectionTooLong = "Continuation section too long.";
-constexpr const char* MissingCloseParen = "Missing \")\"";
-
-const char* SkipBlanks(const char* text) {
-    while (IsBlank(*text))
-        ++text;
-    return text;
-}
 
 bool StartsWith(const char* text, const char* prefix) { return !strncmp(text, prefix, strlen(prefix)); }
 
-bool StartsWithIgnoringCase(const char* text, const char* prefix) {
-    for (; *prefix; ++text, ++prefix) {
-        if (AsciiLower(*text) != AsciiLower(*prefix))
-            return false;
-    }
-    return true;
-}
-
 bool IsAsciiAlphanumeric(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
-size_t TrimEnd(char* text, size_t length) {
-    while (length > 0 && IsBlank(text[length - 1]))
-        --length;
-    text[length] = '\0';
-    return length;
 }
 
 size_t TrimStart(char* text, size_t length) {
@@ -377,7 +354,7 @@ private:
 
     bool ReportTooLong() {
         g_script.current_line_number = held_number_;
-        ReportLoadError(SectionTooLong, held_.get());
+        ReportLoadError(Message::ContinuationSectionTooLong, held_.get());
         return false;
     }
 
@@ -405,7 +382,7 @@ private:
             int result = ReadPhysicalLine(stream_, next_.get(), mode);
             if (result == EndOfText) {
                 g_script.current_line_number = held_number_;
-                ReportLoadError(MissingCloseParen, held_.get());
+                ReportLoadError(Message::MissingCloseParen, held_.get());
                 return false;
             }
             ++physical_line_count_;
@@ -454,7 +431,7 @@ private:
 bool ReadEmbeddedScript(const char* file_spec, const LineHandler& handler) {
     platform::ScriptResource resource;
     if (!platform::TryFindScriptResource(&resource)) {
-        platform::ShowMessageBox("Could not extract script from EXE.", file_spec, platform::MessageBoxOk);
+        platform::ShowMessageBox(MessageText(Message::ScriptNotExtracted), file_spec, platform::MessageBoxOk);
         return false;
     }
     ScriptTextStream stream(DecodeScriptText(resource.bytes, resource.size));

@@ -20,7 +20,11 @@ namespace {
 // variables pays for little, while one with a hundred thousand does not copy its array at
 // every thousandth insertion.
 constexpr int InitialGlobalCapacity = 1000;
-constexpr int InitialLocalCapacity = 100;
+// A function's list starts at a few entries and then takes the steps of the others, from 100:
+// most functions have a handful of locals, and a script of many functions paid 800 bytes for
+// each one's empty slots, a sixth of its loading time in page faults.
+constexpr int InitialLocalCapacity = 8;
+constexpr int SecondLocalCapacity = 100;
 // Past this many variables, inserting into the main array would move tens of thousands of
 // pointers per new variable. New ones then collect in a small sorted overflow array that is
 // merged into the main one when full, so the big move happens once per OverflowCapacity.
@@ -30,6 +34,8 @@ constexpr int OverflowCapacity = 2000;
 int NextCapacity(int capacity, int initial) {
     if (capacity == 0)
         return initial;
+    if (capacity < SecondLocalCapacity)
+        return SecondLocalCapacity;
     if (capacity < 1000)
         return 1000;
     if (capacity < 9999)
@@ -212,6 +218,12 @@ void ReleaseList(const VariableList& list) {
 // Runs from atexit, which the C run-time calls before destroying the Script: the variable
 // records still exist then, and once their buffers are freed nothing is left unreachable.
 void ReleaseVariableMemory() {
+    // Should the merge fail for memory, the pending functions' lists are released on their own.
+    if (!MergePendingFunctions()) {
+        for (int i = 0; i < g_script.pending_function_count; ++i)
+            if (!g_script.pending_functions[i]->is_built_in)
+                ReleaseList(LocalList(*g_script.pending_functions[i]));
+    }
     for (int i = 0; i < g_script.function_count; ++i)
         if (!g_script.functions[i]->is_built_in)
             ReleaseList(LocalList(*g_script.functions[i]));
@@ -226,15 +238,6 @@ void ReleaseVariableMemoryAtExit() {
         registered = atexit(ReleaseVariableMemory) == 0;
 }
 
-int CompareNames(const char* name, size_t length, const char* listed_name) {
-    for (size_t i = 0;; ++i) {
-        unsigned char a = i < length ? static_cast<unsigned char>(AsciiLower(name[i])) : 0;
-        unsigned char b = static_cast<unsigned char>(AsciiLower(listed_name[i]));
-        if (a != b || a == 0)
-            return a - b;
-    }
-}
-
 // --- Name validity ---
 
 bool IsValidName(const char* name, ErrorTime time, NameReport report) {
@@ -243,10 +246,8 @@ bool IsValidName(const char* name, ErrorTime time, NameReport report) {
         valid = IsNameByte(static_cast<unsigned char>(*p));
     if (valid || report == NameReport::Silent)
         return valid;
-    char message[512];
-    snprintf(message, sizeof message, variable_messages::IllegalCharacter,
-             report == NameReport::AsFunction ? "function" : "variable", name,
-             time == ErrorTime::RunTime ? variable_messages::ThreadExitSuffix : "");
+    FormattedMessage message = FormatMessageText(Message::IllegalCharacterInName,
+                                                 report == NameReport::AsFunction ? "function" : "variable", name);
     if (time == ErrorTime::RunTime)
         ReportVariableError(message);
     else
@@ -318,9 +319,9 @@ Variable* CreateVariable(const char* name, size_t length, int insert_position, u
     bool run_time = IsRunTime();
     if (length > MaxVariableNameLength) {
         if (run_time)
-            ReportVariableError(variable_messages::NameTooLongAtRunTime);
+            ReportVariableError(Message::VariableNameTooLong);
         else
-            ReportLoadError(variable_messages::NameTooLong);
+            ReportLoadError(Message::VariableNameTooLong);
         return nullptr;
     }
     char terminated[MaxVariableNameLength + 1];
@@ -336,7 +337,7 @@ Variable* CreateVariable(const char* name, size_t length, int insert_position, u
     if (scope != ScopeGlobal &&
         (built_in.kind != KindOrdinary || AsciiEqualIgnoringCase(terminated, "ErrorLevel"))) {
         if (scope & ScopeParameter) {
-            ReportLoadError(variable_messages::IllegalParameterName);
+            ReportLoadError(Message::IllegalParameterName);
             return nullptr;
         }
         int global_position = 0;
@@ -361,7 +362,7 @@ Variable* CreateVariable(const char* name, size_t length, int insert_position, u
     auto* variable = static_cast<Variable*>(g_script.arena.Allocate(sizeof(Variable)));
     if (!kept_name || !variable) {
         if (kept_name)  // AllocString reported its own failure
-            ReportVariableError(run_time ? variable_messages::OutOfMemoryAtRunTime : variable_messages::OutOfMemory);
+            ReportVariableError(Message::OutOfMemory, run_time ? Severity::RunTimeError : Severity::Error);
         return nullptr;
     }
     memset(static_cast<void*>(variable), 0, sizeof(Variable));
@@ -376,7 +377,7 @@ Variable* CreateVariable(const char* name, size_t length, int insert_position, u
         variable->getter = built_in.getter;
 
     if (!TryInsert(list, insert_position, variable)) {
-        ReportVariableError(run_time ? variable_messages::OutOfMemoryAtRunTime : variable_messages::OutOfMemory);
+        ReportVariableError(Message::OutOfMemory, run_time ? Severity::RunTimeError : Severity::Error);
         return nullptr;
     }
     return variable;
