@@ -17,23 +17,27 @@ constexpr size_t DirectReadThreshold = TextStream::BufferSize - 1;
 
 constexpr uint64_t EveryByte(unsigned char byte) { return 0x0101010101010101ull * byte; }
 
-// True when one of the eight bytes of `word` equals the byte that `pattern` repeats.
-constexpr bool HasByte(uint64_t word, uint64_t pattern) {
+// The high bit of each byte of `word` that equals the byte `pattern` repeats; bits above the
+// first such byte may be set wrongly (a borrow runs on), the lowest set bit never is.
+constexpr uint64_t BytesEqual(uint64_t word, uint64_t pattern) {
     uint64_t difference = word ^ pattern;
-    return ((difference - EveryByte(1)) & ~difference & EveryByte(0x80)) != 0;
+    return (difference - EveryByte(1)) & ~difference & EveryByte(0x80);
 }
 
 // The length of the run at `text` (at most `length` bytes) of ASCII bytes other than
 // `stop_one` and `stop_two`: the text that crosses the buffer as it is. Eight bytes are
-// looked at together while none of them ends the run.
+// looked at together; in the word that ends the run, the lowest flagged byte (the first in
+// memory, bytes being in little-endian order here) is where it ends.
 size_t AsciiRunLength(const char* text, size_t length, unsigned char stop_one, unsigned char stop_two) {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first byte in memory is the lowest");
     size_t index = 0;
     const uint64_t one = EveryByte(stop_one), two = EveryByte(stop_two);
     while (index + 8 <= length) {
         uint64_t word;
         memcpy(&word, text + index, 8);
-        if ((word & EveryByte(0x80)) || HasByte(word, one) || HasByte(word, two))
-            break;
+        uint64_t stops = (word & EveryByte(0x80)) | BytesEqual(word, one) | BytesEqual(word, two);
+        if (stops)
+            return index + static_cast<size_t>(__builtin_ctzll(stops)) / 8;
         index += 8;
     }
     while (index < length) {
