@@ -27,7 +27,6 @@ bool ArgIntegerResultOf(const Line& line, int64_t* value) {
 
 namespace {
 
-namespace messages = expression_messages;
 
 // An expression is guaranteed this much room for its text, so that a short result never
 // makes the buffer grow.
@@ -51,6 +50,32 @@ void FreeExpansionBuffer(char* buffer, size_t capacity) {
         return;
     free(buffer);
     CountIfLarge(capacity, -1);
+}
+
+// Buffers that lines run during another line's expansion (the body of a function called
+// from an expression) left in the slot. Each level of a recursive call would otherwise
+// allocate a buffer and free it again on the way back; a few ordinary-sized ones are kept
+// for the next such level instead. Large buffers are never kept.
+constexpr int MaxSpareBuffers = 64;
+DetachedExpansionBuffer g_spare_buffers[MaxSpareBuffers];
+int g_spare_count = 0;
+
+void KeepOrFreeExpansionBuffer(char* buffer, size_t capacity) {
+    if (buffer && capacity <= LargeExpansionBuffer && g_spare_count < MaxSpareBuffers) {
+        g_spare_buffers[g_spare_count++] = DetachedExpansionBuffer{buffer, capacity};
+        return;
+    }
+    FreeExpansionBuffer(buffer, capacity);
+}
+
+// A kept buffer of at least `space` bytes for the empty slot, if there is one on top.
+bool TakeSpareBuffer(size_t space) {
+    if (g_spare_count == 0 || g_spare_buffers[g_spare_count - 1].capacity < space)
+        return false;
+    DetachedExpansionBuffer spare = g_spare_buffers[--g_spare_count];
+    g_expansion_buffer = spare.buffer;
+    g_expansion_capacity = spare.capacity;
+    return true;
 }
 
 ArgRef* ReferencesOf(const LineArg& argument) {
@@ -183,6 +208,51 @@ size_t ComputeArgSpace(Line& line, Variable** resolved_variables) {
     return space;
 }
 
+namespace {
+
+// Most lines have only expressions, output variables named at load and texts without
+// references: nothing to resolve at run time and nothing to copy, so the space needed is the
+// room the expressions are guaranteed. False for any other line (nothing is known then).
+bool MeasureSimpleArguments(const Line& line, Variable** resolved_variables, size_t& space) {
+    size_t total = 0;
+    for (int i = 0; i < line.arg_count; ++i) {
+        const LineArg& argument = line.args[i];
+        resolved_variables[i] = nullptr;
+        if (argument.is_expression) {
+            total += (argument.length > ExpressionRoom ? argument.length : ExpressionRoom) + 1;
+        } else if (argument.type == ArgOutputVar && argument.length == 0) {
+            resolved_variables[i] = static_cast<Variable*>(argument.references);
+        } else if (argument.type != ArgNormal || ReferencesOf(argument)) {
+            return false;
+        }
+    }
+    space = total;
+    return true;
+}
+
+// A line MeasureSimpleArguments accepted that has no expression: its texts are its own
+// (output variables read as empty), so nothing goes through the buffer.
+ResultCode PublishPlainArguments(const Line& line, Variable* const* resolved_variables) {
+    int count = CommandRow(line.action_type).maximum_parameters;
+    if (count < line.arg_count)
+        count = line.arg_count;
+    if (count > MaxLineArguments)
+        count = MaxLineArguments;
+    for (int i = 0; i < count; ++i) {
+        bool present = i < line.arg_count;
+        g_arg_text[i] = present && line.args[i].type != ArgOutputVar ? line.args[i].text : "";
+        g_arg_variable[i] = present ? resolved_variables[i] : nullptr;
+    }
+    g_arg_integer_result.line = nullptr;
+    if (TakeClipboardReadFailure())
+        return Fail;
+    if (g_expansion_capacity > LargeExpansionBuffer && g_release_timer_arm)
+        g_release_timer_arm();
+    return Ok;
+}
+
+}  // namespace
+
 // --- The buffer ---
 
 ResultCode ReserveExpansionSpace(ExpansionArea& area, size_t length) {
@@ -199,7 +269,7 @@ ResultCode ReserveExpansionSpace(ExpansionArea& area, size_t length) {
     size_t new_capacity = RoundUpToStep(used + length);
     auto* grown = static_cast<char*>(realloc(area.buffer, new_capacity));
     if (!grown) {
-        ReportError(g_script.current_line, messages::OutOfMemoryAtRunTime, Fail);
+        ReportError(g_script.current_line, Message::OutOfMemory, Severity::RunTimeError);
         return Fail;
     }
     for (int i = 0; i < area.expanded_count; ++i)
@@ -221,7 +291,7 @@ DetachedExpansionBuffer DetachExpansionBuffer() {
 }
 
 void ReattachExpansionBuffer(DetachedExpansionBuffer detached) {
-    FreeExpansionBuffer(g_expansion_buffer, g_expansion_capacity);
+    KeepOrFreeExpansionBuffer(g_expansion_buffer, g_expansion_capacity);
     g_expansion_buffer = detached.buffer;
     g_expansion_capacity = detached.capacity;
 }
@@ -244,25 +314,30 @@ ResultCode PrepareArguments(Line& line, EvalToken* result_token, size_t known_sp
     Variable* resolved_here[MaxLineArguments];
     Variable** resolved = resolved_variables ? resolved_variables : resolved_here;
     size_t space = known_space;
+    bool measured = false;
+    if (space == ComputeSpace && !resolved_variables)
+        measured = MeasureSimpleArguments(line, resolved, space);
     // A known space comes with the variables resolved while measuring it.
-    if (space == ComputeSpace || !resolved_variables) {
+    if (!measured && (space == ComputeSpace || !resolved_variables)) {
         size_t computed = ComputeArgSpace(line, resolved);
         if (computed == SpaceFailed)
             return Fail;
         if (space == ComputeSpace)
             space = computed;
     }
+    if (measured && space == 0)
+        return PublishPlainArguments(line, resolved);
     if (space > g_load_settings.max_variable_capacity) {
-        ReportError(&line, messages::MemoryLimitReached, Fail);
+        ReportError(&line, Message::MemoryLimitReached, Severity::RunTimeError);
         return Fail;
     }
-    if (g_expansion_capacity < space) {
+    if (g_expansion_capacity < space && !(g_expansion_buffer == nullptr && TakeSpareBuffer(space))) {
         FreeExpansionBuffer(g_expansion_buffer, g_expansion_capacity);
         g_expansion_capacity = 0;
         size_t capacity = RoundUpToStep(space);
         g_expansion_buffer = static_cast<char*>(malloc(capacity));
         if (!g_expansion_buffer) {
-            ReportError(&line, messages::OutOfMemoryAtRunTime, Fail);
+            ReportError(&line, Message::OutOfMemory, Severity::RunTimeError);
             return Fail;
         }
         g_expansion_capacity = capacity;

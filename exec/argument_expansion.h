@@ -25,7 +25,7 @@ extern const char* g_arg_text[MaxLineArguments];
 extern Variable* g_arg_variable[MaxLineArguments];
 
 // The integer an expression value argument of a compound assignment (Var += expr) came to,
-// beside its text, so the command can take the number without parsing the text back. Only
+// in place of its text, so the command takes the number without any text made for it. Only
 // integers are kept: a float's text is rounded to the float format and must be used as text.
 struct ArgIntegerResult {
     const Line* line = nullptr;  // the line whose expansion set it; null when none
@@ -48,8 +48,8 @@ struct ExpansionArea {
     const char** expanded = nullptr;  // the texts of the arguments expanded so far
     int expanded_count = 0;
     Variable** variables = nullptr;  // per argument, the variable it names (resolved first)
-    // When set, an expression whose value is an integer stores it here (and still writes
-    // its text), setting *integer_found.
+    // When set, an expression whose value is an integer stores it here instead of writing
+    // its text (its text is then empty), setting *integer_found.
     int64_t* integer_out = nullptr;
     bool* integer_found = nullptr;
 

@@ -17,6 +17,10 @@ void RunLinePreamble(Line& line);
 // Makes `line` the current line and records it for ListLines when the thread's ListLines is on.
 void LogLine(Line& line);
 
+// An IF or While line whose one argument is an expression: only the truth of its value
+// matters, which EvaluateCondition gives without expanding the line.
+bool IsConditionExpression(const Line& line);
+
 // Where execution continues after the loop `loop_line`: its related line, or the line after
 // the UNTIL that closes it.
 Line* LoopEndLine(const Line* loop_line);

@@ -37,6 +37,7 @@ size_t FormatFloat(double number, char* buffer);
 // TkObject are never numbers; TkOperand is an integer when it carries a cached integer,
 // else its text decides; TkVar asks the variable.
 NumberType TokenNumberType(const EvalToken& token);
+inline bool TokenIsNumeric(const EvalToken& token) { return TokenNumberType(token) != NotNumber; }
 int64_t TokenToInteger(const EvalToken& token);
 double TokenToFloat(const EvalToken& token);
 // The value as text. Numbers are formatted into `number_buffer` (NumberBufferSize bytes);
@@ -72,6 +73,45 @@ inline EvalToken FloatToken(double value) {
     token.float_value = value;
     return token;
 }
+// The same values set in a token where it lies, field by field. On the hot paths a token
+// made elsewhere and copied in would be read back at once in wider pieces than it was
+// written in, which the processor cannot forward from its pending stores: it waits for them.
+inline void SetIntegerToken(EvalToken& token, int64_t value) {
+    token.int_value = value;
+    if constexpr (sizeof(void*) == 8)
+        token.aux = nullptr;
+    token.kind = TkInteger;
+    token.circuit = nullptr;
+}
+inline void SetFloatToken(EvalToken& token, double value) {
+    token.float_value = value;
+    if constexpr (sizeof(void*) == 8)
+        token.aux = nullptr;
+    token.kind = TkFloat;
+    token.circuit = nullptr;
+}
+// TkString or TkOperand (without a cached integer) holding `text`; TkVar holding a variable.
+inline void SetTextToken(EvalToken& token, TokenKind kind, const char* text) {
+    token.text = const_cast<char*>(text);
+    token.aux = nullptr;
+    token.kind = kind;
+    token.circuit = nullptr;
+}
+inline void SetVariableToken(EvalToken& token, Variable* variable) {
+    token.variable = variable;
+    token.aux = nullptr;
+    token.kind = TkVar;
+    token.circuit = nullptr;
+}
+// A copy taken word by word, for a token that may have been set as above just before.
+inline void CopyToken(EvalToken& to, const EvalToken& from) {
+    to.int_value = from.int_value;  // the first word (both pointers on a 32-bit target)
+    if constexpr (sizeof(void*) == 8)
+        to.aux = from.aux;
+    to.kind = from.kind;
+    to.circuit = from.circuit;
+}
+
 // Text that stays text: the result of an operation on unusable operands is this, empty.
 EvalToken StringToken(const char* text);
 EvalToken OperandToken(const char* text);  // text that is numeric when it looks numeric

@@ -12,12 +12,13 @@
 #include "exec/messages.h"
 #include "exec/eval_value.h"
 #include "exec/exceptions.h"
+#include "exec/expression_evaluator.h"
 #include "exec/function_call.h"
 #include "exec/loops.h"
 #include "exec/stack_guard.h"
 #include "exec/error_reporting.h"
-#include "host/lifecycle.h"
-#include "host/message_pump.h"
+#include "exec/host_interface.h"
+#include "exec/line_budget.h"
 #include "exec/thread_settings.h"
 #include "loader/command_table.h"
 #include "loader/function.h"
@@ -25,7 +26,6 @@
 #include "loader/script_model.h"
 #include "vars/variable.h"
 
-namespace messages = engine_messages;
 
 namespace {
 
@@ -48,6 +48,22 @@ bool ExpandsOwnArguments(ActionType action) {
     case ActionBlockEnd: return true;
     default: return false;
     }
+}
+
+// An expression statement, or a := line whose output variable was named at load and whose
+// value is an expression: the evaluator does all of its work, and nothing of the expanded
+// line would be read.
+bool IsDirectStatement(const Line& line, Variable*& output) {
+    output = nullptr;
+    if (line.action_type == ActionExpression)
+        return line.arg_count == 1 && line.args[0].is_expression;
+    if (line.action_type != ActionAssignExpression || line.arg_count != 2 || !line.args[1].is_expression)
+        return false;
+    const LineArg& target = line.args[0];
+    if (target.is_expression || target.type != ArgOutputVar || target.length != 0)
+        return false;
+    output = static_cast<Variable*>(target.references);
+    return true;
 }
 
 // After the body (or branch) of the compound statement `owner` ran with `result` and
@@ -88,7 +104,7 @@ Label* JumpLabel(Line& line) {
 // one, runs with the function's scope set aside, so that its lines work on global variables.
 ResultCode RunGosub(Line& line, Label& label) {
     if (NativeStackIsLow())
-        return ReportError(&line, messages::RecursionTooDeep, Fail, label.name);
+        return ReportError(&line, Message::RecursionTooDeep, Severity::RunTimeError, label.name);
     bool leaves_function = g_current_function &&
                            (line.related_line ? line.attribute != 0 : IsOutsideFunctions(label.target_line));
     Func* saved_function = g_current_function;
@@ -169,6 +185,11 @@ ResultCode RunThrow(Line& line) {
 
 // --- Shared with the other engine files ---
 
+bool IsConditionExpression(const Line& line) {
+    return (line.action_type == ActionIfExpression || line.action_type == ActionWhile) && line.arg_count == 1 &&
+           line.args[0].is_expression;
+}
+
 Line* LoopEndLine(const Line* loop_line) {
     auto* end = static_cast<Line*>(loop_line->related_line);
     if (end && end->action_type == ActionUntil)
@@ -179,11 +200,11 @@ Line* LoopEndLine(const Line* loop_line) {
 Label* ResolveLabelAtRunTime(Line& line, const char* name) {
     Label* label = g_script.LookupLabel(name);
     if (!label || !label->target_line) {
-        ReportError(&line, messages::TargetLabelMissingAtRunTime, Fail, name);
+        ReportError(&line, Message::TargetLabelMissing, Severity::RunTimeError, name);
         return nullptr;
     }
     if (!IsJumpAllowed(&line, label->target_line)) {
-        ReportError(&line, messages::JumpIntoBlock);
+        ReportError(&line, Message::JumpIntoBlock, Severity::Error);
         return nullptr;
     }
     return label;
@@ -217,7 +238,21 @@ ResultCode RunLines(Line* start, ExecMode mode, EvalToken* result_token, Line** 
         RunLinePreamble(*line);
         ActionType action = line->action_type;
         ResultCode result;
-        if (!ExpandsOwnArguments(action)) {
+        // IF (expression) needs only the truth of its value, not its text.
+        if (Variable* output; IsDirectStatement(*line, output)) {
+            ++g_lines_executed;
+            result = EvaluateStatement(*line, action == ActionAssignExpression ? 1 : 0, output);
+            if (result != Ok)
+                return result;
+            if (mode == ExecMode::OnlyOneLine)
+                return Ok;
+            line = line->next_line;
+            continue;
+        }
+        bool condition_only = IsConditionExpression(*line);
+        if (action == ActionReturn && token && TryReturnCachedNumber(*line, *token))
+            return mode == ExecMode::UntilReturn ? Ok : Returned;
+        if (!condition_only && !ExpandsOwnArguments(action)) {
             result = PrepareArguments(*line, action == ActionReturn ? token : nullptr);
             if (result != Ok)
                 return result;
@@ -227,7 +262,15 @@ ResultCode RunLines(Line* start, ExecMode mode, EvalToken* result_token, Line** 
 
         if (IsIfAction(action)) {
             ++g_lines_executed;
-            result = TestCondition(*line);
+            if (condition_only) {
+                bool truth;
+                result = EvaluateCondition(*line, 0, truth);
+                if (result != Ok)
+                    return result;
+                result = truth ? CondTrue : CondFalse;
+            } else {
+                result = TestCondition(*line);
+            }
             if (result == CondTrue) {
                 result = RunLines(line->next_line, ExecMode::OnlyOneLine, token, &target);
                 auto* after = static_cast<Line*>(line->related_line);
@@ -273,7 +316,7 @@ ResultCode RunLines(Line* start, ExecMode mode, EvalToken* result_token, Line** 
         case ActionBlockEnd:
             if (mode == ExecMode::UntilBlockEnd)
                 return Ok;
-            return ReportError(line, messages::ReturnBeforeBrace);
+            return ReportError(line, Message::ReturnBeforeBrace, Severity::RunTimeError);
 
         case ActionElse:
         case ActionCatch:
@@ -327,11 +370,11 @@ ResultCode RunLines(Line* start, ExecMode mode, EvalToken* result_token, Line** 
         case ActionExit:
             if (g_script.IsResident())
                 return ThreadExit;
-            ExitApp(ExitExit, nullptr, ExitCodeArgument(*line));
+            g_host.exit_app(ExitExit, nullptr, ExitCodeArgument(*line));
             return ThreadExit;  // an OnExit subroutine cancelled the exit: the thread still ends
 
         case ActionExitApp:
-            ExitApp(ExitExit, nullptr, ExitCodeArgument(*line));
+            g_host.exit_app(ExitExit, nullptr, ExitCodeArgument(*line));
             return ThreadExit;
 
         case ActionBreak:

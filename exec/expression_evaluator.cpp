@@ -10,8 +10,10 @@
 
 #include "exec/eval_value.h"
 #include "exec/messages.h"
+#include "exec/expression_compiler.h"
 #include "exec/expression_operators.h"
 #include "exec/function_call.h"
+#include "exec/loops.h"
 #include "exec/object_seam.h"
 #include "exec/thread_state.h"
 #include "exec/error_reporting.h"
@@ -20,6 +22,7 @@
 #include "loader/directives.h"
 #include "loader/function.h"
 #include "loader/script_model.h"
+#include "vars/builtin_variables.h"
 #include "vars/variable.h"
 
 namespace {
@@ -39,7 +42,20 @@ bool IsKnownInteger(const EvalToken& token) {
     }
 }
 
-namespace messages = expression_messages;
+// Whether a built-in variable's name is `expected` (at least three letters), ignoring case.
+// The third letter tells most built-in names apart before the whole name is compared.
+bool BuiltInNameIs(const char* name, const char* expected) {
+    return name[0] && name[1] && AsciiLower(name[2]) == AsciiLower(expected[2]) && AsciiEqualIgnoringCase(name, expected);
+}
+
+// The integer of a token IsKnownInteger accepted.
+int64_t KnownIntegerOf(const EvalToken& token) {
+    switch (token.kind) {
+    case TkInteger: return token.int_value;
+    case TkOperand: return *token.cached_integer;
+    default: return token.variable->Target()->value.integer;
+    }
+}
 
 // Intermediate texts come from a fixed area in pieces of up to LargestScratchPiece bytes
 // while it lasts; larger pieces and the rest come from the heap, at most MaxHeapBlocks per
@@ -98,17 +114,22 @@ private:
         if (value.kind == TkObject)
             ReleaseObjectReference(value.object);
     }
-    EvalToken Pop() { return f_.values[--top_]; }
+    EvalToken Pop() {
+        EvalToken value;
+        CopyToken(value, f_.values[--top_]);
+        return value;
+    }
     // Stops the evaluation; the error has been reported (or the thread ended) already.
     Step Failure(ResultCode code = Fail) {
         failure_code_ = code;
         return Step::Failed;
     }
     Step OutOfMemory() {
-        ReportError(&line_, messages::OutOfMemoryAtRunTime, Fail);
+        ReportError(&line_, Message::OutOfMemory, Severity::RunTimeError);
         return Failure();
     }
 
+    bool TryFastStep(const EvalToken& token);
     Step Operate(const EvalToken& token, EvalToken& value, const EvalToken*& circuit_source, const EvalToken*& next);
     Step ReadVariable(Variable* variable, EvalToken& value);
     Step ResolveDynamic(const EvalToken& token, EvalToken& value);
@@ -148,7 +169,7 @@ char* Evaluation::Allocate(size_t size) {
     }
     char* block = f_.heap_blocks.size() < MaxHeapBlocks ? static_cast<char*>(malloc(size)) : nullptr;
     if (!block) {
-        ReportError(&line_, messages::OutOfMemoryAtRunTime, Fail);
+        ReportError(&line_, Message::OutOfMemory, Severity::RunTimeError);
         return nullptr;
     }
     f_.heap_blocks.push_back(block);
@@ -179,6 +200,12 @@ const char* Evaluation::TextOf(const EvalToken& token, char* number_buffer) {
 ResultCode Evaluation::Run(const EvalToken* postfix) {
     const EvalToken* token = postfix;
     while (token->kind != TkEnd) {
+        // The common tokens that start no short-circuit step are handled on the stack itself:
+        // plain operands, variables that hold their own value, and operators on two integers.
+        if (!token->circuit && TryFastStep(*token)) {
+            ++token;
+            continue;
+        }
         EvalToken value{};
         const EvalToken* circuit_source = token;  // whose short-circuit link the value follows
         const EvalToken* next = token + 1;
@@ -227,7 +254,7 @@ ResultCode Evaluation::Run(const EvalToken* postfix) {
             circuit = circuit->circuit;
         }
         if (keep)
-            f_.values[top_++] = value;
+            CopyToken(f_.values[top_++], value);
         token = next;
     }
     // A well-formed expression leaves exactly one value.
@@ -237,6 +264,75 @@ ResultCode Evaluation::Run(const EvalToken* postfix) {
     }
     result_ = Pop();
     return Ok;
+}
+
+// What Operate would do for these tokens, done in place: true when the token was handled.
+// Only values that hold no object reference are touched, so nothing needs releasing.
+inline bool Evaluation::TryFastStep(const EvalToken& token) {
+    TokenKind kind = token.kind;
+    switch (kind) {
+    case TkString:
+    case TkInteger:
+    case TkFloat:
+    case TkVar:
+    case TkOperand: {
+        EvalToken& value = f_.values[top_++];
+        value = token;
+        value.circuit = nullptr;
+        return true;
+    }
+    case TkDynamic: {
+        if (token.aux)
+            return false;
+        // An ordinary variable that has a value of its own (or may not borrow the
+        // environment's) is pushed as itself, as ReadVariable does.
+        constexpr uint8_t HasValue = AttributeObject | AttributeIntegerValid | AttributeDoubleValid | AttributeTextOutOfDate;
+        const Variable& target = *token.variable->Target();
+        if (target.kind != KindOrdinary || (!g_load_settings.no_env && target.length == 0 && !(target.attributes & HasValue)))
+            return false;
+        SetVariableToken(f_.values[top_++], token.variable);
+        return true;
+    }
+    case TkDivide:
+    case TkConcat: return false;
+    default: break;
+    }
+    if (kind < TkEqual || kind > TkFloorDivide || top_ < 2)
+        return false;
+    EvalToken& left = f_.values[top_ - 2];
+    const EvalToken& right = f_.values[top_ - 1];
+    if (!IsKnownInteger(left) || !IsKnownInteger(right))
+        return false;
+    int64_t a = KnownIntegerOf(left), b = KnownIntegerOf(right);
+    auto ua = static_cast<uint64_t>(a), ub = static_cast<uint64_t>(b);
+    int64_t outcome;
+    switch (kind) {
+    case TkEqual:
+    case TkEqualCase: outcome = a == b; break;
+    case TkNotEqual: outcome = a != b; break;
+    case TkGreater: outcome = a > b; break;
+    case TkLess: outcome = a < b; break;
+    case TkGreaterOrEqual: outcome = a >= b; break;
+    case TkLessOrEqual: outcome = a <= b; break;
+    // Arithmetic wraps modulo 2 to the 64th, done on the unsigned representation.
+    case TkAdd: outcome = static_cast<int64_t>(ua + ub); break;
+    case TkSubtract: outcome = static_cast<int64_t>(ua - ub); break;
+    case TkMultiply: outcome = static_cast<int64_t>(ua * ub); break;
+    case TkBitOr: outcome = static_cast<int64_t>(ua | ub); break;
+    case TkBitXor: outcome = static_cast<int64_t>(ua ^ ub); break;
+    case TkBitAnd: outcome = static_cast<int64_t>(ua & ub); break;
+    default: {
+        EvalToken result;
+        if (!ApplyIntegerOperator(kind, a, b, result))
+            result = StringToken("");
+        --top_;
+        left = result;
+        return true;
+    }
+    }
+    --top_;
+    SetIntegerToken(left, outcome);
+    return true;
 }
 
 Evaluation::Step Evaluation::Operate(const EvalToken& token, EvalToken& value, const EvalToken*& circuit_source,
@@ -311,11 +407,12 @@ Evaluation::Step Evaluation::ReadVariable(Variable* variable, EvalToken& value) 
     switch (target.kind) {
     case KindBuiltIn:
         // The loop index and event information are numbers already; no text is made.
-        if (AsciiEqualIgnoringCase(target.name, "A_Index")) {
+        // Recognised by their routines (by name before the routines are installed).
+        if (target.getter ? IsLoopIndexGetter(target.getter) : BuiltInNameIs(target.name, "A_Index")) {
             value = IntegerToken(CurrentLoopIndex());
             return Step::Push;
         }
-        if (AsciiEqualIgnoringCase(target.name, "A_EventInfo")) {
+        if (target.getter ? IsEventInfoGetter(target.getter) : BuiltInNameIs(target.name, "A_EventInfo")) {
             value = IntegerToken(CurrentEventInfo());
             return Step::Push;
         }
@@ -458,7 +555,7 @@ Evaluation::Step Evaluation::TakeResult(EvalToken& result, bool built_in, EvalTo
     case TkFloat:
     case TkObject:
     case TkVar:
-        value = result;
+        CopyToken(value, result);
         value.circuit = nullptr;
         return Step::Push;
     case TkString:
@@ -616,7 +713,11 @@ Evaluation::Step Evaluation::Apply(TokenKind kind, const EvalToken& left, const 
     if (kind != TkConcat) {
         // Two operands already known to be integers need no classifying.
         if (IsKnownInteger(left) && IsKnownInteger(right)) {
-            if (!ApplyNumericOperator(kind, left, IntegerNumber, right, IntegerNumber, value))
+            // / divides in floating point even for two integers.
+            bool has_value = kind == TkDivide
+                                 ? ApplyNumericOperator(kind, left, IntegerNumber, right, IntegerNumber, value)
+                                 : ApplyIntegerOperator(kind, KnownIntegerOf(left), KnownIntegerOf(right), value);
+            if (!has_value)
                 value = StringToken("");
             return Step::Push;
         }
@@ -739,13 +840,6 @@ Frame& AcquireFrame() {
     return *g_frames[g_depth];
 }
 
-size_t CountTokens(const EvalToken* postfix) {
-    size_t count = 0;
-    while (postfix[count].kind != TkEnd)
-        ++count;
-    return count;
-}
-
 // Writes `length` bytes of `text` and a terminating zero at the area's position.
 char* WriteText(ExpansionArea& area, const char* text, size_t length, ResultCode& result) {
     if (ReserveExpansionSpace(area, length + 1) != Ok) {
@@ -761,6 +855,44 @@ char* WriteText(ExpansionArea& area, const char* text, size_t length, ResultCode
 
 }  // namespace
 
+ResultCode EvaluateCondition(Line& line, int argument_index, bool& truth) {
+    truth = false;
+    auto* postfix = static_cast<const EvalToken*>(line.args[argument_index].compiled);
+    if (!postfix)
+        return Ok;
+    Frame& frame = AcquireFrame();
+    frame.Prepare(CompiledTokenCount(postfix) + 1);
+    ++g_depth;
+    struct DepthGuard {
+        ~DepthGuard() { --g_depth; }
+    } depth_guard;
+    Evaluation evaluation(line, frame);
+    ResultCode result = evaluation.Run(postfix);
+    if (result != Ok)
+        return result;
+    EvalToken& value = evaluation.Result();
+    if (value.kind == TkVar)
+        value.variable->WarnIfUnset();  // the condition reads it as a truth value
+    truth = TokenIsTrueAsCondition(value);
+    if (value.kind == TkObject)
+        ReleaseObjectReference(value.object);
+    // A clipboard read that failed inside the expression ends the thread, as it does for an
+    // expanded argument.
+    return TakeClipboardReadFailure() ? Fail : Ok;
+}
+
+ResultCode EvaluateStatement(Line& line, int argument_index, Variable* output) {
+    // Neither an expression statement nor a := line writes any text, so the evaluation needs
+    // no room in the expansion buffer.
+    Variable* variables[1] = {output};  // all that a := line's delivery reads
+    ExpansionArea area;
+    area.variables = variables;
+    ResultCode result = Ok;
+    if (!EvaluateExpression(line, argument_index, result, nullptr, area))
+        return result;
+    return TakeClipboardReadFailure() ? Fail : Ok;
+}
+
 char* EvaluateExpression(Line& line, int argument_index, ResultCode& result, EvalToken* out_token, ExpansionArea& area) {
     result = Ok;
     const LineArg& argument = line.args[argument_index];
@@ -769,7 +901,7 @@ char* EvaluateExpression(Line& line, int argument_index, ResultCode& result, Eva
         return g_empty_string;
 
     Frame& frame = AcquireFrame();
-    frame.Prepare(CountTokens(postfix) + 1);
+    frame.Prepare(CompiledTokenCount(postfix) + 1);
     ++g_depth;
     struct DepthGuard {
         ~DepthGuard() { --g_depth; }
@@ -834,8 +966,10 @@ char* EvaluateExpression(Line& line, int argument_index, ResultCode& result, Eva
         return start;
     }
     if (area.integer_out && value.kind == TkInteger) {
+        // The command takes the number itself: no text is made for it.
         *area.integer_out = value.int_value;
         *area.integer_found = true;
+        return g_empty_string;
     }
     char number_buffer[NumberBufferSize];
     const char* text = evaluation.TextOf(value, number_buffer);

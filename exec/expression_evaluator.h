@@ -23,3 +23,16 @@ struct Line;
 // Returns the text, or null after a failure: `result` then says whether the thread ends
 // (Fail after a reported error, or the code of a called function that ended it).
 char* EvaluateExpression(Line& line, int argument_index, ResultCode& result, EvalToken* out_token, ExpansionArea& area);
+
+// The condition of an IF or While line whose argument `argument_index` is an expression: the
+// truth of its value by the rule for a final value (numbers are true when non-zero, objects
+// are true, text is false when empty or a number equal to zero), as expanding the line and
+// testing its text would give, without writing any text. Ok, or the failure of the
+// evaluation (or of a clipboard read inside it).
+[[nodiscard]] ResultCode EvaluateCondition(Line& line, int argument_index, bool& truth);
+
+// An expression statement (argument 0) or a := line with its output variable `output` named at
+// load (argument 1), run without expanding the line: the value is discarded or assigned, as
+// EvaluateExpression delivers it for those lines. Ok, or the failure of the evaluation (or
+// of a clipboard read inside it).
+[[nodiscard]] ResultCode EvaluateStatement(Line& line, int argument_index, Variable* output);

@@ -21,6 +21,8 @@ bool IsBitwise(TokenKind kind) {
 
 EvalToken Truth(bool value) { return IntegerToken(value ? 1 : 0); }
 
+}  // namespace
+
 bool ApplyIntegerOperator(TokenKind kind, int64_t left, int64_t right, EvalToken& result) {
     uint64_t l = static_cast<uint64_t>(left), r = static_cast<uint64_t>(right);
     switch (kind) {
@@ -59,6 +61,8 @@ bool ApplyIntegerOperator(TokenKind kind, int64_t left, int64_t right, EvalToken
     default: return false;
     }
 }
+
+namespace {
 
 bool ApplyFloatOperator(TokenKind kind, double left, double right, EvalToken& result) {
     switch (kind) {

@@ -16,6 +16,10 @@
 bool ApplyNumericOperator(TokenKind kind, const EvalToken& left, NumberType left_type, const EvalToken& right,
                           NumberType right_type, EvalToken& result);
 
+// The operator on two integers (| ^ & << >> + - * // ** and the comparisons); false when it
+// has no value (a zero divisor, 0 ** -1, an operator that does not take integers).
+bool ApplyIntegerOperator(TokenKind kind, int64_t left, int64_t right, EvalToken& result);
+
 // = == != <> > < >= <= between two texts: == is always case-sensitive, = never; the others
 // follow the thread's StringCaseSense. The result is TkInteger 1 or 0.
 EvalToken CompareTexts(TokenKind kind, const char* left, const char* right);

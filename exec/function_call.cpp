@@ -17,6 +17,7 @@
 #include "exec/error_reporting.h"
 #include "loader/function.h"
 #include "loader/script_model.h"
+#include "vars/number_format.h"
 #include "vars/variable.h"
 
 EvalToken* g_function_result = nullptr;
@@ -28,6 +29,8 @@ struct FunctionCallState::SavedLocal {
     Variable* variable;
     Variable saved;
     char arena_text[64];
+    // Every field is written when a local is saved: making room for one writes nothing.
+    SavedLocal() {}  // (a defaulted constructor would zero it first)
 };
 
 FunctionCallState::FunctionCallState() = default;
@@ -35,7 +38,9 @@ FunctionCallState::~FunctionCallState() = default;
 
 namespace {
 
-namespace messages = expression_messages;
+// The backups of every running activation set aside, innermost last. Kept between calls, so
+// that a recursive function does not allocate a backup per call.
+std::vector<FunctionCallState::SavedLocal> g_saved_locals;
 
 // The largest buffer the variable layer takes from the arena.
 constexpr uint32_t LargestArenaBuffer = 64;
@@ -94,22 +99,46 @@ void ConvertToValue(EvalToken& token, FunctionCallState& state) {
     state.parameter_texts.push_back(std::move(text));
 }
 
+// How much of a small arena buffer holds the local's text: a number whose text is out of date
+// has none worth keeping (it is written again before it is read), an alias's own buffer is
+// kept whole.
+size_t ArenaTextBytes(const Variable& variable) {
+    size_t bytes = variable.capacity < LargestArenaBuffer ? variable.capacity : LargestArenaBuffer;
+    if (variable.kind == KindAlias)
+        return bytes;
+    if (variable.attributes & AttributeTextOutOfDate)
+        return 1;
+    return variable.length + 1 < bytes ? variable.length + 1 : bytes;
+}
+
+void CopyArenaText(char* to, const char* from, size_t bytes) {
+    if (bytes == 1)
+        *to = *from;
+    else
+        memcpy(to, from, bytes);
+}
+
 bool TryBackupLocals(Func& function, FunctionCallState& state) {
     int count = 0;
     ForEachLocal(function, [&](Variable& variable) { count += !IsStatic(variable); });
-    state.backup.reset(new (std::nothrow) FunctionCallState::SavedLocal[static_cast<size_t>(count)]);
-    if (!state.backup)
+    size_t base = g_saved_locals.size();
+    try {
+        g_saved_locals.resize(base + static_cast<size_t>(count));
+    } catch (const std::bad_alloc&) {
         return false;
+    }
+    state.has_backup = true;
+    state.backup_base = base;
     state.backup_count = count;
-    int index = 0;
+    size_t index = base;
     ForEachLocal(function, [&](Variable& variable) {
         if (IsStatic(variable))
             return;
-        FunctionCallState::SavedLocal& saved = state.backup[index++];
+        FunctionCallState::SavedLocal& saved = g_saved_locals[index++];
         saved.variable = &variable;
         saved.saved = variable;
         if (variable.memory_kind == MemoryArena) {
-            memcpy(saved.arena_text, variable.contents, variable.capacity < LargestArenaBuffer ? variable.capacity : LargestArenaBuffer);
+            CopyArenaText(saved.arena_text, variable.contents, ArenaTextBytes(variable));
             variable.contents[0] = '\0';
         } else {
             // The heap buffer (and an object held) now belong to the backup.
@@ -127,14 +156,14 @@ bool TryBackupLocals(Func& function, FunctionCallState& state) {
 
 void RestoreLocals(FunctionCallState& state) {
     for (int i = 0; i < state.backup_count; ++i) {
-        FunctionCallState::SavedLocal& saved = state.backup[i];
+        FunctionCallState::SavedLocal& saved = g_saved_locals[state.backup_base + static_cast<size_t>(i)];
         Variable& variable = *saved.variable;
         // The finished activation's locals were emptied; only a small arena buffer is left.
         char* arena_buffer = variable.memory_kind == MemoryArena ? variable.contents : nullptr;
         uint32_t arena_capacity = variable.capacity;
         variable = saved.saved;
         if (variable.memory_kind == MemoryArena) {
-            memcpy(variable.contents, saved.arena_text, variable.capacity < LargestArenaBuffer ? variable.capacity : LargestArenaBuffer);
+            CopyArenaText(variable.contents, saved.arena_text, ArenaTextBytes(variable));
         } else if (variable.memory_kind == MemoryNone && arena_buffer) {
             variable.contents = arena_buffer;
             variable.capacity = arena_capacity;
@@ -142,7 +171,8 @@ void RestoreLocals(FunctionCallState& state) {
             variable.contents[0] = '\0';
         }
     }
-    state.backup.reset();
+    g_saved_locals.resize(state.backup_base);
+    state.has_backup = false;
     state.backup_count = 0;
 }
 
@@ -174,7 +204,7 @@ bool CallBuiltIn(Func& function, EvalToken& result, ResultCode& code, EvalToken*
     result.function_name = function.name;
     result.heap_block = nullptr;
     if (!function.routine) {
-        code = ReportError(g_script.current_line, messages::FunctionNotAvailable, Fail,
+        code = ReportError(g_script.current_line, Message::FunctionNotAvailable, Severity::Error,
                            IsOperatorFunction(&function) ? nullptr : function.name);
         return false;
     }
@@ -282,9 +312,9 @@ bool CallFunction(Func& function, EvalToken& result, ResultCode& code, EvalToken
     if (function.is_built_in)
         return CallBuiltIn(function, result, code, parameters, count, kind);
 
-    result = StringToken("");
+    SetTextToken(result, TkString, "");
     if (NativeStackIsLow()) {
-        code = ReportError(g_script.current_line, engine_messages::RecursionTooDeep, Fail, function.name);
+        code = ReportError(g_script.current_line, Message::RecursionTooDeep, Severity::RunTimeError, function.name);
         return false;
     }
     IObject* rest = nullptr;
@@ -318,7 +348,7 @@ bool CallFunction(Func& function, EvalToken& result, ResultCode& code, EvalToken
                 ConvertToValue(*parameters[j], state);
         }
         if (!TryBackupLocals(function, state)) {
-            code = ReportError(g_script.current_line, messages::OutOfMemoryAtRunTime, Fail, function.name);
+            code = ReportError(g_script.current_line, Message::OutOfMemory, Severity::RunTimeError, function.name);
             return false;
         }
     }
@@ -343,7 +373,7 @@ void FinishFunctionCall(FunctionCallState& state) {
     Func* function = state.function;
     if (!function)
         return;
-    bool restoring = state.backup_count > 0 || state.backup;
+    bool restoring = state.has_backup;
     ForEachLocal(*function, [&](Variable& variable) {
         if (IsStatic(variable))
             return;
@@ -355,6 +385,23 @@ void FinishFunctionCall(FunctionCallState& state) {
         RestoreLocals(state);
     state.parameter_texts.clear();
     state.function = nullptr;
+}
+
+bool TryReturnCachedNumber(Line& line, EvalToken& result) {
+    bool still_empty = (result.kind == TkString || result.kind == TkOperand) && result.text && !*result.text;
+    if (!still_empty || line.arg_count != 1 || g_integer_format_changed || g_float_format_changed)
+        return false;
+    Variable* single = SingleReferenceOf(line.args[0]);
+    if (!single || single->kind != KindOrdinary)
+        return false;
+    uint8_t attributes = single->attributes;
+    if (!(attributes & AttributeTextOutOfDate) || (attributes & AttributeObject))
+        return false;
+    if (attributes & AttributeIntegerValid)
+        SetIntegerToken(result, single->value.integer);
+    else
+        SetFloatToken(result, single->value.number);
+    return true;
 }
 
 void DeliverReturnValue(Line& line, EvalToken& result, const char* expanded) {

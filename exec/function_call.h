@@ -29,7 +29,10 @@ enum class CallKind {
 struct FunctionCallState {
     Func* function = nullptr;  // set while there is something to finish
     struct SavedLocal;
-    std::unique_ptr<SavedLocal[]> backup;
+    // The backup lies on a stack shared by all calls, from this index on: calls finish in the
+    // reverse order of their start, so each restores and drops the top of it.
+    bool has_backup = false;
+    size_t backup_base = 0;
     int backup_count = 0;
     // Texts of parameters that had to be turned into values before the locals were saved.
     std::vector<std::unique_ptr<char[]>> parameter_texts;
@@ -69,3 +72,9 @@ extern EvalToken* g_function_result;
 // objects keep their type; text points at the variable's contents), anything else the
 // expanded text `expanded`. Both stay valid until the caller copies them.
 void DeliverReturnValue(Line& line, EvalToken& result, const char* expanded);
+// Return with a lone ordinary variable whose number has no text yet: the number goes into
+// `result` as DeliverReturnValue would put it there, without the line being expanded (which
+// would write the text only for it to go unused). False, with nothing done, for any other
+// Return. Only while the script never changes the number formats, so that the text the
+// variable gets later is the one it would have got now.
+bool TryReturnCachedNumber(Line& line, EvalToken& result);

@@ -204,3 +204,5 @@ void RestoreLoopState(const SavedLoopState& saved) {
     thread.loop_read_line = saved.read_line;
     thread.loop_field = saved.field;
 }
+
+bool IsLoopIndexGetter(BuiltInVariableGetter getter) { return getter == GetIndex; }

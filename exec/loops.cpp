@@ -10,6 +10,7 @@
 #include "exec/messages.h"
 #include "exec/eval_value.h"
 #include "exec/execution_engine.h"
+#include "exec/expression_evaluator.h"
 #include "exec/loop_protocol.h"
 #include "exec/object_seam.h"
 #include "exec/error_reporting.h"
@@ -63,11 +64,20 @@ void RunCountedLoop(LoopBody& body, bool endless, int64_t count) {
 
 void RunWhileLoop(LoopBody& body) {
     Line& line = body.loop_line();
+    bool condition_only = IsConditionExpression(line);
     for (;;) {
-        ResultCode result = ExpandLineArguments(line);
+        bool truth;
+        ResultCode result;
+        if (condition_only) {
+            LogLine(line);
+            result = EvaluateCondition(line, 0, truth);
+        } else {
+            result = ExpandLineArguments(line);
+            truth = result == Ok && TextIsTrue(g_arg_text[0]);
+        }
         if (result != Ok)
             return body.End(result);
-        if (!TextIsTrue(g_arg_text[0]))
+        if (!truth)
             return;
         if (!body.RunIteration())
             return;
@@ -90,7 +100,7 @@ void RunForLoop(LoopBody& body) {
     IObject* object = token.object;
     if (!g_enumeration.new_enum || !g_enumeration.next) {
         ReleaseObjectReference(object);
-        return body.End(ReportError(&line, engine_messages::EnumerationNotAvailable));
+        return body.End(ReportError(&line, Message::EnumerationNotAvailable, Severity::RunTimeError));
     }
     IObject* enumerator = g_enumeration.new_enum(object, result);
     ReleaseObjectReference(object);

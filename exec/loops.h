@@ -9,6 +9,7 @@
 
 #include "exec/result_code.h"
 #include "platform/platform.h"
+#include "vars/variable.h"
 
 struct EvalToken;
 struct IObject;
@@ -73,3 +74,6 @@ struct EnumerationRoutines {
     bool (*next)(IObject* enumerator, Variable* key, Variable* value, ResultCode& result) = nullptr;
 };
 void SetEnumerationRoutines(const EnumerationRoutines& routines);
+
+// Whether `getter` is A_Index's, whose value the evaluator takes as a number.
+bool IsLoopIndexGetter(BuiltInVariableGetter getter);

@@ -1,10 +1,9 @@
-// Registering the host's built-in function and commands.
+// Registering the built-in function table and the host's commands.
 #include "host/host_registration.h"
 
 #include "exec/command_dispatch.h"
 #include "host/diagnostic_views.h"
 #include "host/lifecycle_commands.h"
-#include "host/message_monitor.h"
 #include "host/thread_commands.h"
 #include "input/input_registration.h"
 #include "input/send_registration.h"
@@ -12,20 +11,17 @@
 #include "lib/file_commands.h"
 #include "lib/memory_functions.h"
 #include "lib/run_routines.h"
-#include "lib/script_introspection.h"
 #include "lib/system_commands.h"
 #include "lib/text_library.h"
 #include "loader/command_table.h"
 #include "objects/com_registration.h"
 #include "objects/object_model.h"
 #include "ui/dialog_commands.h"
-#include "ui/list_functions.h"
 #include "ui/menus.h"
 #include "windows/window_settings.h"
 
 void RegisterHostRoutines() {
-    RegisterOnMessageFunction();
-    RegisterIntrospectionFunctions();
+    InstallBuiltInFunctionTables(AllBuiltInFunctionTables());
     RegisterObjectModel();
     RegisterTextLibrary();
     RegisterFileRoutines();
@@ -42,7 +38,6 @@ void RegisterHostRoutines() {
     SetCommandRoutine(ActionOnExit, RunOnExitCommand);
     SetCommandRoutine(ActionReload, RunReloadCommand);
     RegisterMenuRoutines();
-    RegisterListFunctions();
     RegisterWindowRoutines();
     RegisterInputRoutines();
     RegisterSendRoutines();

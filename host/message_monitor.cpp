@@ -7,7 +7,7 @@
 #include "exec/eval_value.h"
 #include "exec/function_call.h"
 #include "exec/object_seam.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "exec/thread_settings.h"
 #include "lib/builtin_function_table.h"
 #include "loader/function.h"
@@ -142,7 +142,15 @@ bool RunMessageMonitor(const MonitoredMessage& message, intptr_t* result) {
     return handled;
 }
 
-void RegisterOnMessageFunction() { SetBuiltInRoutine("OnMessage", OnMessageFunction); }
+namespace {
+
+constexpr BuiltInFunctionRow MessageMonitorFunctionRows[] = {
+    {"OnMessage", 1, 3, OnMessageFunction},
+};
+
+}  // namespace
+
+const BuiltInFunctionTable MessageMonitorFunctionTable = MessageMonitorFunctionRows;
 
 void SetMonitorWindowResolver(MonitorWindowResolver resolver) { g_window_resolver = resolver; }
 

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "lib/builtin_function_table.h"
+
 struct EvalToken;
 struct Func;
 struct ThreadSettings;
@@ -51,8 +53,8 @@ bool RunMessageMonitor(const MonitoredMessage& message, intptr_t* result);
 // the number, the monitoring function's name. The empty string when the function is unusable
 // or the table is full. MaxThreads (1 to 255, default 1) is how many threads of it may run.
 void OnMessageFunction(EvalToken& result, EvalToken* parameters[], int parameter_count);
-// Installs OnMessageFunction in the built-in function table.
-void RegisterOnMessageFunction();
+// OnMessage's row of the built-in function table.
+extern const BuiltInFunctionTable MessageMonitorFunctionTable;
 
 // The GUI layer sets, for a window of a script GUI, the thread's last found window, A_Gui and
 // A_GuiControl; without it those stay as the defaults leave them.

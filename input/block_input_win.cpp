@@ -15,6 +15,8 @@ BlockInputMode g_block_input_mode = BlockInputMode::Default;
 
 namespace {
 
+bool g_input_blocked = false;
+
 using BlockInputFunction = BOOL(WINAPI*)(BOOL);
 
 // Looked up at first use: the function is missing on some systems, and where it exists it
@@ -37,13 +39,34 @@ void SetMouseMoveBlocked(bool blocked) {
 
 }  // namespace
 
+bool BlockInputFor(BlockingCommand command) {
+    BlockInputMode own = command == BlockingCommand::Send ? BlockInputMode::Send : BlockInputMode::Mouse;
+    if (g_input_blocked || (g_block_input_mode != own && g_block_input_mode != BlockInputMode::SendAndMouse))
+        return false;
+    g_input_blocked = SystemBlockInput(true);
+    return g_input_blocked;
+}
+
+void EndInputBlock() {
+    (void)SystemBlockInput(false);
+    g_input_blocked = false;
+}
+
+bool InputIsBlocked() { return g_input_blocked; }
+
+void PassThroughInputBlock(bool lift) {
+    if (g_input_blocked)
+        (void)SystemBlockInput(!lift);
+}
+
 // BlockInput, Mode
 ResultCode RunBlockInput(Line& line) {
     const char* mode = g_arg_text[0];
     if (AsciiEqualIgnoringCase(mode, "On") || AsciiEqualIgnoringCase(mode, "Off")) {
         // A refusal (Wine does not offer it; Windows refuses without the input desktop) is not
         // reported: the script goes on without the block, as it would on such a system.
-        (void)SystemBlockInput(AsciiEqualIgnoringCase(mode, "On"));
+        bool on = AsciiEqualIgnoringCase(mode, "On");
+        g_input_blocked = SystemBlockInput(on) && on;
     } else if (AsciiEqualIgnoringCase(mode, "Send")) {
         g_block_input_mode = BlockInputMode::Send;
     } else if (AsciiEqualIgnoringCase(mode, "Mouse")) {
@@ -57,7 +80,7 @@ ResultCode RunBlockInput(Line& line) {
     } else if (AsciiEqualIgnoringCase(mode, "MouseMoveOff")) {
         SetMouseMoveBlocked(false);
     } else {
-        return ReportError(&line, host_messages::Parameter1Invalid);
+        return ReportError(&line, Message::Parameter1Invalid, Severity::RunTimeError);
     }
     return Ok;
 }

@@ -2,6 +2,9 @@
 // their own with its own message loop, and translates their events for the hook's decisions.
 #pragma once
 
+// Whether the caller runs on the hook thread.
+bool OnHookThread();
+
 // Installs or removes hooks so that exactly `wanted` are installed (bit 1 keyboard, bit 2
 // mouse). Waits up to 500 ms for the hook thread. Shows the warning when a hook fails.
 void InstallHooksAsNeeded(int wanted);

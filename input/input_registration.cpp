@@ -5,7 +5,7 @@
 
 #include "exec/command_dispatch.h"
 #include "host/diagnostic_views.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "input/block_input.h"
 #include "input/hotkey_command.h"
 #include "input/hotkey_firing.h"
@@ -18,7 +18,6 @@
 #include "input/key_names.h"
 #include "input/key_queries.h"
 #include "input/keyboard_hook.h"
-#include "lib/builtin_function_table.h"
 #include "loader/command_table.h"
 #include "loader/directives.h"
 #include "loader/hotkey_definitions.h"
@@ -66,9 +65,6 @@ void RegisterInputRoutines() {
 
     SetCommandRoutine(ActionListHotkeys, RunListHotkeys);
     SetCommandRoutine(ActionKeyHistory, RunKeyHistory);
-    SetBuiltInRoutine("GetKeyName", GetKeyFunction);
-    SetBuiltInRoutine("GetKeyVK", GetKeyFunction);
-    SetBuiltInRoutine("GetKeySC", GetKeyFunction);
     RegisterSystemInputRoutines();
     RegisterBlockInputRoutine();
     RegisterHotkeyFiring();

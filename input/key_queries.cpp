@@ -1,4 +1,4 @@
-// GetKeyName, GetKeyVK and GetKeySC.
+// GetKeyName, GetKeyVK and GetKeySC, and the key functions' rows of the built-in function table.
 #include "input/key_queries.h"
 
 #include <cstring>
@@ -22,3 +22,16 @@ void GetKeyFunction(EvalToken& result, EvalToken* parameters[], int) {
         ReturnCopiedText(result, name, strlen(name));
     }
 }
+
+namespace {
+
+constexpr BuiltInFunctionRow KeyFunctionRows[] = {
+    {"GetKeyState", 1, 2, WINDOWS_ROUTINE(GetKeyStateFunction)},
+    {"GetKeyName", 1, 1, GetKeyFunction},
+    {"GetKeyVK", 1, 1, GetKeyFunction},
+    {"GetKeySC", 1, 1, GetKeyFunction},
+};
+
+}  // namespace
+
+const BuiltInFunctionTable KeyFunctionTable = KeyFunctionRows;

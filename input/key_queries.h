@@ -3,6 +3,7 @@
 #pragma once
 
 #include "exec/result_code.h"
+#include "lib/builtin_function_table.h"
 
 struct EvalToken;
 struct Line;
@@ -11,6 +12,8 @@ struct Line;
 void GetKeyFunction(EvalToken& result, EvalToken* parameters[], int count);
 
 void GetKeyStateFunction(EvalToken& result, EvalToken* parameters[], int count);
+// Their rows of the built-in function table; GetKeyState has its routine only on Windows.
+extern const BuiltInFunctionTable KeyFunctionTable;
 ResultCode RunGetKeyState(Line& line);
 ResultCode RunKeyWait(Line& line);
 

@@ -10,7 +10,6 @@
 #include "input/key_names.h"
 #include "input/key_queries.h"
 #include "input/keyboard_hook.h"
-#include "lib/builtin_function_table.h"
 #include "lib/string_values.h"
 #include "loader/ascii_text.h"
 #include "loader/command_table.h"
@@ -101,7 +100,6 @@ void RegisterSystemInputRoutines() {
     // The Hotkey command too: natively no hotkey may be created, since none could fire and
     // the script would stay resident for nothing.
     SetCommandRoutine(ActionHotkey, RunHotkeyCommand);
-    SetBuiltInRoutine("GetKeyState", GetKeyStateFunction);
     SetCommandRoutine(ActionGetKeyState, RunGetKeyState);
     SetCommandRoutine(ActionKeyWait, RunKeyWait);
 }

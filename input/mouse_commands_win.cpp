@@ -14,12 +14,14 @@
 #include "exec/eval_value.h"
 #include "host/message_pump.h"
 #include "exec/thread_settings.h"
+#include "input/block_input.h"
 #include "input/event_markers.h"
 #include "input/mouse_options.h"
 #include "input/send_registration.h"
 #include "input/windows_send_system_win.h"
 #include "loader/ascii_text.h"
 #include "vars/variable.h"
+#include "windows/active_window_origin_win.h"
 
 namespace {
 
@@ -87,12 +89,9 @@ MovedTo MoveMouse(KeySender& sender, int32_t x, int32_t y, int speed, bool relat
         x += cursor.x;
         y += cursor.y;
     } else if (!(g_thread->coord_mode & CoordMouse)) {
-        HWND active = GetForegroundWindow();
-        RECT rect;
-        if (active && !IsIconic(active) && GetWindowRect(active, &rect)) {
-            x += rect.left;
-            y += rect.top;
-        }
+        POINT origin = ActiveWindowOrigin();
+        x += origin.x;
+        y += origin.y;
     }
     if (batch) {
         batch->position_known = true;
@@ -272,8 +271,11 @@ template <typename Action> void PerformMouseCommand(Action action) {
     KeySender sender(system, names, settings);
     if (settings.method != SendMethod::Event)
         sender.StartBatch(10);
+    bool blocked_input = settings.method == SendMethod::Event && BlockInputFor(BlockingCommand::Mouse);
     action(sender);
     sender.FlushBatch();
+    if (blocked_input)
+        EndInputBlock();
 }
 
 int SpeedFromText(const char* text) {

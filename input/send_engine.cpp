@@ -102,6 +102,14 @@ void KeySender::SendKeyEvent(KeyEventType type, uint8_t vk, uint16_t sc, KeyDela
 
     if (settings_.target_window) {
         system_.PostKey(settings_.target_window, vk, sc, type, settings_.press_duration, modifier_bit != 0);
+        // The posted modifier changed the thread's key state, which is the state the next key
+        // adjusts: without noting it a Shift pressed for one capital stayed down for the rest.
+        if (modifier_bit) {
+            if (type != KeyEventType::Up)
+                tracked_modifiers_ |= modifier_bit;
+            if (type != KeyEventType::Down)
+                tracked_modifiers_ &= static_cast<uint8_t>(~modifier_bit);
+        }
         if (delay == KeyDelay::Yes)
             WaitKeyDelay();
         return;
@@ -462,6 +470,8 @@ void KeySender::Send(const KeySequence& sequence) {
 
     if (settings_.method != SendMethod::Event)
         StartBatch(settings_.method == SendMethod::Play ? 1500 : 500);
+    // Keys the user types in the middle would mix with the sent ones.
+    bool blocked_input = settings_.method == SendMethod::Event && !settings_.target_window && system_.BlockInputForSend();
 
     for (const ::SendItem& item : sequence.items) {
         if (batch_ && batch_->failed())
@@ -492,4 +502,6 @@ void KeySender::Send(const KeySequence& sequence) {
     }
     if (restore_capslock && !system_.CapsLockOn())
         SendKeyEvent(KeyEventType::DownAndUp, VkCapsLock, 0x3A, KeyDelay::No, MarkerCountModifiers);
+    if (blocked_input)
+        system_.UnblockInput();
 }

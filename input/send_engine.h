@@ -56,6 +56,10 @@ public:
     virtual bool CapsLockOn() = 0;
     // A key-history entry for an event the hook does not see.
     virtual void RecordKeyHistory(uint8_t vk, uint16_t sc, bool up) = 0;
+    // BlockInput's Send modes: blocks the user's input for the Send unless it is blocked
+    // already; true when this call blocked it, and UnblockInput then ends the block.
+    virtual bool BlockInputForSend() { return false; }
+    virtual void UnblockInput() {}
 };
 
 struct SendSettings {

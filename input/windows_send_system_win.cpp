@@ -6,12 +6,13 @@
 #include "exec/thread_state.h"
 #include "host/message_pump.h"
 #include "exec/thread_settings.h"
+#include "input/block_input.h"
 #include "input/hook_thread_win.h"
 #include "input/hotkeys.h"
 #include "input/key_names.h"
 #include "input/keyboard_hook.h"
 #include "loader/directives.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 
 uint8_t PollModifiers() {
     struct Key {
@@ -86,7 +87,15 @@ uint8_t WindowsSendSystem::LaunchingHotkeyModifiers(uint8_t current) {
 
 void WindowsSendSystem::KeyEvent(uint8_t vk, uint16_t sc, bool up, uint32_t marker) {
     DWORD flags = (sc & 0x100 ? KEYEVENTF_EXTENDEDKEY : 0) | (up ? KEYEVENTF_KEYUP : 0);
+    // While input is blocked the system drops generated Alt events too; the block is lifted
+    // for them (never from the hook's thread, whose events must not wait on the system).
+    bool alt = vk == VK_MENU || vk == VK_LMENU || vk == VK_RMENU;
+    bool lift = alt && InputIsBlocked() && !OnHookThread();
+    if (lift)
+        PassThroughInputBlock(true);
     keybd_event(vk, static_cast<BYTE>(sc & 0xFF), flags, marker);
+    if (lift)
+        PassThroughInputBlock(false);
 }
 
 void WindowsSendSystem::SendInputRecords(const std::vector<InputRecord>& records, bool has_keyboard, bool has_mouse) {
@@ -201,3 +210,7 @@ void WindowsSendSystem::LetOwnWindowsCatchUp(bool always) {
 bool WindowsSendSystem::CapsLockOn() { return GetKeyState(VK_CAPITAL) & 1; }
 
 void WindowsSendSystem::RecordKeyHistory(uint8_t vk, uint16_t sc, bool up) { RecordGeneratedKey(vk, sc, up, GetTickCount()); }
+
+bool WindowsSendSystem::BlockInputForSend() { return BlockInputFor(BlockingCommand::Send); }
+
+void WindowsSendSystem::UnblockInput() { EndInputBlock(); }

@@ -23,6 +23,8 @@ public:
     void LetOwnWindowsCatchUp(bool always) override;
     bool CapsLockOn() override;
     void RecordKeyHistory(uint8_t vk, uint16_t sc, bool up) override;
+    bool BlockInputForSend() override;
+    void UnblockInput() override;
 };
 
 // The modifiers down now by GetAsyncKeyState.

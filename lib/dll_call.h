@@ -19,7 +19,6 @@ enum class DllLoading { Allow, Never };
 // caller to free after the call.
 void* ResolveDllFunction(const char* name, DllLoading loading, void** loaded_module, DllLookupFailure* failure);
 
-// Installs DllCall and RegisterCallback in the built-in function table and the expression
-// compiler's seam, through which quoted names found at load are called through their
-// address. The native host installs nothing.
+// Installs the expression compiler's seam through which quoted names found at load are called
+// through their address. The native host installs nothing.
 void RegisterNativeCallRoutines();

@@ -7,12 +7,15 @@
 #include <string>
 
 #include "exec/result_code.h"
+#include "lib/builtin_function_table.h"
 #include "lib/text_stream.h"
 
 struct Line;
 
-// Installs every file command and the file built-in functions (FileExist, FileOpen).
+// Installs every file command.
 void RegisterFileRoutines();
+// The file built-in functions: FileExist and FileOpen.
+extern const BuiltInFunctionTable FileFunctionTable;
 
 // FileAppend [, Text, Filename, Encoding]: "*" writes to standard output; a leading "*"
 // before a name writes without end-of-line translation; an empty name inside a file-reading

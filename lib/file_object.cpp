@@ -18,7 +18,6 @@
 #include "vars/builtin_variable_text.h"
 #include "vars/variable.h"
 
-namespace messages = file_messages;
 
 namespace {
 
@@ -27,7 +26,7 @@ constexpr uint32_t ErrorInvalidParameter = 87;
 // The result stays as the member left it (empty or 0); inside Try the failure is raised.
 ResultCode MemberFailed() {
     if (IsInsideTry())
-        return ThrowError(g_script.current_line, messages::MemberFailed, nullptr, "FileObject");
+        return ThrowError(g_script.current_line, MessageText(Message::FileMemberFailed), nullptr, "FileObject");
     return Ok;
 }
 
@@ -51,8 +50,6 @@ RawTarget RawTargetOf(const EvalToken& token) {
         target.address = reinterpret_cast<char*>(static_cast<intptr_t>(address));
     return target;
 }
-
-bool IsNumeric(const EvalToken& token) { return TokenNumberType(token) != NotNumber; }
 
 }  // namespace
 
@@ -191,7 +188,7 @@ ResultCode FileObject::Invoke(EvalToken& result, EvalToken&, int flags, EvalToke
         if (mode == InvokeSet && argument_count == 1) {
             uint32_t encoding = 0;
             bool valid = true;
-            if (IsNumeric(*arguments[0]))
+            if (TokenIsNumeric(*arguments[0]))
                 encoding = static_cast<uint32_t>(TokenToInteger(*arguments[0]));
             else
                 valid = TryParseEncodingName(TokenToText(*arguments[0], number_buffer), &encoding);
@@ -398,7 +395,7 @@ void FileOpenFunction(EvalToken& result, EvalToken* parameters[], int parameter_
         valid = TryParseOpenFlags(TokenToText(*parameters[1], flags_buffer), &flags);
     uint32_t encoding = g_thread->file_encoding;
     if (valid && parameter_count > 2) {
-        if (IsNumeric(*parameters[2]))
+        if (TokenIsNumeric(*parameters[2]))
             encoding = static_cast<uint32_t>(TokenToInteger(*parameters[2]));
         else
             valid = TryParseEncodingName(TokenToText(*parameters[2], encoding_buffer), &encoding);
@@ -406,7 +403,7 @@ void FileOpenFunction(EvalToken& result, EvalToken* parameters[], int parameter_
     if (!valid) {
         g_thread->last_error = ErrorInvalidParameter;
         if (IsInsideTry())
-            (void)ThrowError(g_script.current_line, messages::OpenParameterInvalid, nullptr, "FileOpen");
+            (void)ThrowError(g_script.current_line, MessageText(Message::Parameter2Invalid), nullptr, "FileOpen");
         return;
     }
     if (encoding == CodePageUtf8)
@@ -417,7 +414,7 @@ void FileOpenFunction(EvalToken& result, EvalToken* parameters[], int parameter_
     g_thread->last_error = platform::LastSystemError();
     if (!file) {
         if (IsInsideTry())
-            (void)ThrowError(g_script.current_line, messages::OpenFailed, nullptr, "FileOpen");
+            (void)ThrowError(g_script.current_line, MessageText(Message::FileOpenFailed), nullptr, "FileOpen");
         return;
     }
     SetResultObject(result, file);

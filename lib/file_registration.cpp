@@ -1,4 +1,4 @@
-// Installing the file commands and the file built-in functions.
+// Installing the file commands, and the file built-in functions' rows of the function table.
 #include "exec/command_dispatch.h"
 #include "lib/builtin_function_table.h"
 #include "lib/file_commands.h"
@@ -39,6 +39,15 @@ void RegisterFileRoutines() {
     };
     for (const auto& row : Commands)
         SetCommandRoutine(row.action, row.routine);
-    SetBuiltInRoutine("FileExist", FileExistFunction);
-    SetBuiltInRoutine("FileOpen", FileOpenFunction);
 }
+
+namespace {
+
+constexpr BuiltInFunctionRow FileFunctionRows[] = {
+    {"FileExist", 1, 1, FileExistFunction},
+    {"FileOpen", 2, 3, FileOpenFunction},
+};
+
+}  // namespace
+
+const BuiltInFunctionTable FileFunctionTable = FileFunctionRows;

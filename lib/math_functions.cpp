@@ -116,17 +116,24 @@ void RootLogFunction(EvalToken& result, EvalToken* parameters[], int) {
     }
 }
 
+constexpr BuiltInFunctionRow MathFunctionRows[] = {
+    {"Round", 1, 2, RoundFunction},
+    {"Floor", 1, 1, FloorCeilFunction},
+    {"Ceil", 1, 1, FloorCeilFunction},
+    {"Mod", 2, 2, ModFunction},
+    {"Abs", 1, 1, AbsFunction},
+    {"Sin", 1, 1, TrigonometryFunction},
+    {"Cos", 1, 1, TrigonometryFunction},
+    {"Tan", 1, 1, TrigonometryFunction},
+    {"ASin", 1, 1, TrigonometryFunction},
+    {"ACos", 1, 1, TrigonometryFunction},
+    {"ATan", 1, 1, TrigonometryFunction},
+    {"Exp", 1, 1, ExpFunction},
+    {"Sqrt", 1, 1, RootLogFunction},
+    {"Log", 1, 1, RootLogFunction},
+    {"Ln", 1, 1, RootLogFunction},
+};
+
 }  // namespace
 
-void RegisterMathFunctions() {
-    SetBuiltInRoutine("Round", RoundFunction);
-    SetBuiltInRoutine("Floor", FloorCeilFunction);
-    SetBuiltInRoutine("Ceil", FloorCeilFunction);
-    SetBuiltInRoutine("Mod", ModFunction);
-    SetBuiltInRoutine("Abs", AbsFunction);
-    for (const char* name : {"Sin", "Cos", "Tan", "ASin", "ACos", "ATan"})
-        SetBuiltInRoutine(name, TrigonometryFunction);
-    SetBuiltInRoutine("Exp", ExpFunction);
-    for (const char* name : {"Sqrt", "Log", "Ln"})
-        SetBuiltInRoutine(name, RootLogFunction);
-}
+const BuiltInFunctionTable MathFunctionTable = MathFunctionRows;

@@ -2,4 +2,6 @@
 // Exp, Sqrt, Log and Ln.
 #pragma once
 
-void RegisterMathFunctions();
+#include "lib/builtin_function_table.h"
+
+extern const BuiltInFunctionTable MathFunctionTable;

@@ -1,7 +1,9 @@
 // Raw memory access for scripts: NumGet and NumPut read and write numbers in a variable's
 // buffer or at an address, StrGet and StrPut text, VarSetCapacity sizes a variable's buffer;
-// and the registration of these together with DllCall and RegisterCallback.
+// and their table together with DllCall and RegisterCallback.
 #pragma once
+
+#include "lib/builtin_function_table.h"
 
 struct EvalToken;
 
@@ -16,6 +18,8 @@ void VarSetCapacityFunction(EvalToken& result, EvalToken* parameters[], int para
 // Encoding]): the fourth letter of the name tells them apart.
 void StrGetPutFunction(EvalToken& result, EvalToken* parameters[], int parameter_count);
 
-// Installs StrGet, StrPut, NumGet, NumPut, VarSetCapacity, DllCall and RegisterCallback in the built-in
-// function table, and the load-time resolver of DllCall's quoted function names.
+// StrGet, StrPut, NumGet, NumPut, VarSetCapacity, DllCall and RegisterCallback (the last two
+// only on Windows).
+extern const BuiltInFunctionTable MemoryFunctionTable;
+// Installs the load-time resolver of DllCall's quoted function names.
 void RegisterMemoryAndDllRoutines();

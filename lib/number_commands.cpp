@@ -102,6 +102,15 @@ ResultCode Compound(Line& line, Operation operation) {
         char number_buffer[NumberBufferSize];
         return SubtractTime(variable, TokenToText(value, number_buffer), unit);
     }
+    // An integer value and a variable holding an integer, the usual counter: no classifying.
+    if (value.kind == TkInteger && variable.kind == KindOrdinary && (variable.attributes & AttributeIntegerValid) &&
+        operation != Operation::Divide) {
+        uint64_t left = static_cast<uint64_t>(variable.value.integer);
+        uint64_t right = static_cast<uint64_t>(value.int_value);
+        return variable.Assign(Wrapping(operation == Operation::Add        ? left + right
+                                        : operation == Operation::Subtract ? left - right
+                                                                           : left * right));
+    }
     EvalToken current = VariableToken(&variable);
     if (TokenNumberType(value) == FloatNumber || TokenNumberType(current) == FloatNumber) {
         double left = TokenToFloat(current);

@@ -137,21 +137,33 @@ void ExceptionFunction(EvalToken& result, EvalToken* parameters[], int count) {
     if (IObject* exception = MakeExceptionObject(message.c_str(), what.c_str(), extra.c_str(), g_script.current_line))
         SetResultObject(result, exception);
     else
-        platform::ShowMessageBox(host_messages::OutOfMemory, g_script.file_name,
+        platform::ShowMessageBox(MessageText(Message::OutOfMemory), g_script.file_name,
                                  platform::MessageBoxOk | platform::MessageBoxSetForeground);
 }
 
+constexpr int Unlimited = UnlimitedParameters;
+
+constexpr BuiltInFunctionRow ObjectFunctionRows[] = {
+    {"IsObject", 1, Unlimited, IsObjectFunction},
+    {"Object", 0, Unlimited, ObjectFunction},
+    // ObjInsert's first parameter is the object itself, so it takes one more than the method.
+    {"ObjInsert", 2, Unlimited + 1, ObjMethodFunction},
+    {"ObjRemove", 1, 3, ObjMethodFunction},
+    {"ObjMinIndex", 1, 1, ObjMethodFunction},
+    {"ObjMaxIndex", 1, 1, ObjMethodFunction},
+    {"ObjHasKey", 2, 2, ObjMethodFunction},
+    {"ObjGetCapacity", 1, 2, ObjMethodFunction},
+    {"ObjSetCapacity", 2, 3, ObjMethodFunction},
+    {"ObjGetAddress", 2, 2, ObjMethodFunction},
+    {"ObjNewEnum", 1, 1, ObjMethodFunction},
+    {"ObjClone", 1, 1, ObjMethodFunction},
+    {"ObjAddRef", 1, 1, ObjAddRefOrRelease},
+    {"ObjRelease", 1, 1, ObjAddRefOrRelease},
+    {"Array", 0, Unlimited, ArrayFunction},
+    {"Func", 1, 1, FuncFunction},
+    {"Exception", 1, 3, ExceptionFunction},
+};
+
 }  // namespace
 
-void RegisterObjectFunctions() {
-    SetBuiltInRoutine("Exception", ExceptionFunction);
-    SetBuiltInRoutine("Func", FuncFunction);
-    SetBuiltInRoutine("Object", ObjectFunction);
-    SetBuiltInRoutine("Array", ArrayFunction);
-    SetBuiltInRoutine("IsObject", IsObjectFunction);
-    for (const char* name : {"ObjInsert", "ObjRemove", "ObjMinIndex", "ObjMaxIndex", "ObjHasKey", "ObjGetCapacity",
-                             "ObjSetCapacity", "ObjGetAddress", "ObjNewEnum", "ObjClone"})
-        SetBuiltInRoutine(name, ObjMethodFunction);
-    SetBuiltInRoutine("ObjAddRef", ObjAddRefOrRelease);
-    SetBuiltInRoutine("ObjRelease", ObjAddRefOrRelease);
-}
+const BuiltInFunctionTable ObjectFunctionTable = ObjectFunctionRows;

@@ -2,4 +2,6 @@
 // Obj functions that run an Object's built-in methods directly, ObjAddRef and ObjRelease.
 #pragma once
 
-void RegisterObjectFunctions();
+#include "lib/builtin_function_table.h"
+
+extern const BuiltInFunctionTable ObjectFunctionTable;

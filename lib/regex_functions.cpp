@@ -323,8 +323,13 @@ bool RegExFindsMatch(const char* pattern_text, const char* text) {
     return ExecutePattern(*pattern, text, strlen(text), 0, 0, vector.data(), VectorSize(*pattern), nullptr) >= 0;
 }
 
-void RegisterRegExFunctions() {
-    InstallCalloutBridge();
-    SetBuiltInRoutine("RegExMatch", RegExMatchFunction);
-    SetBuiltInRoutine("RegExReplace", RegExReplaceFunction);
-}
+namespace {
+
+constexpr BuiltInFunctionRow RegExFunctionRows[] = {
+    {"RegExMatch", 2, 4, RegExMatchFunction},
+    {"RegExReplace", 2, 6, RegExReplaceFunction},
+};
+
+}  // namespace
+
+const BuiltInFunctionTable RegExFunctionTable = RegExFunctionRows;

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "exec/result_code.h"
+#include "lib/builtin_function_table.h"
 #include "lib/regex_cache.h"
 
 struct Func;
@@ -43,4 +44,4 @@ void InstallCalloutBridge();
 bool RegExFindsMatch(const char* pattern, const char* text);
 
 // RegExMatch and RegExReplace.
-void RegisterRegExFunctions();
+extern const BuiltInFunctionTable RegExFunctionTable;

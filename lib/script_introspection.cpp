@@ -42,10 +42,12 @@ void IsByRefFunction(EvalToken& result, EvalToken* parameters[], int) {
     result = IntegerToken(parameters[0]->variable->kind == KindAlias ? 1 : 0);
 }
 
+constexpr BuiltInFunctionRow IntrospectionFunctionRows[] = {
+    {"IsLabel", 1, 1, IsLabelFunction},
+    {"IsFunc", 1, 1, IsFuncFunction},
+    {"IsByRef", 1, 1, IsByRefFunction},
+};
+
 }  // namespace
 
-void RegisterIntrospectionFunctions() {
-    SetBuiltInRoutine("IsLabel", IsLabelFunction);
-    SetBuiltInRoutine("IsFunc", IsFuncFunction);
-    SetBuiltInRoutine("IsByRef", IsByRefFunction);
-}
+const BuiltInFunctionTable IntrospectionFunctionTable = IntrospectionFunctionRows;

@@ -1,5 +1,7 @@
 // Built-in functions that ask about the script itself: its labels, functions and parameters.
 #pragma once
 
-// Installs IsLabel, IsFunc and IsByRef in the built-in function table.
-void RegisterIntrospectionFunctions();
+#include "lib/builtin_function_table.h"
+
+// IsLabel, IsFunc and IsByRef.
+extern const BuiltInFunctionTable IntrospectionFunctionTable;

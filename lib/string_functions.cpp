@@ -158,15 +158,17 @@ void ChrFunction(EvalToken& result, EvalToken* parameters[], int) {
     ReturnCopiedText(result, &character, 1);
 }
 
+constexpr BuiltInFunctionRow StringFunctionRows[] = {
+    {"StrLen", 1, 1, StrLenFunction},
+    {"SubStr", 2, 3, SubStrFunction},
+    {"Trim", 1, 2, TrimFunction},
+    {"LTrim", 1, 2, TrimFunction},
+    {"RTrim", 1, 2, TrimFunction},
+    {"InStr", 2, 5, InStrFunction},
+    {"Asc", 1, 1, AscFunction},
+    {"Chr", 1, 1, ChrFunction},
+};
+
 }  // namespace
 
-void RegisterStringFunctions() {
-    SetBuiltInRoutine("StrLen", StrLenFunction);
-    SetBuiltInRoutine("SubStr", SubStrFunction);
-    SetBuiltInRoutine("Trim", TrimFunction);
-    SetBuiltInRoutine("LTrim", TrimFunction);
-    SetBuiltInRoutine("RTrim", TrimFunction);
-    SetBuiltInRoutine("InStr", InStrFunction);
-    SetBuiltInRoutine("Asc", AscFunction);
-    SetBuiltInRoutine("Chr", ChrFunction);
-}
+const BuiltInFunctionTable StringFunctionTable = StringFunctionRows;

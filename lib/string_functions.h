@@ -1,4 +1,6 @@
 // The built-in text functions: StrLen, SubStr, Trim, LTrim, RTrim, InStr, Asc and Chr.
 #pragma once
 
-void RegisterStringFunctions();
+#include "lib/builtin_function_table.h"
+
+extern const BuiltInFunctionTable StringFunctionTable;

@@ -1,22 +1,18 @@
-// Where the text and number library hands its routines to the function table and the
-// command dispatcher.
+// Where the text and number library hands its command routines to the dispatcher and its
+// callout hook to the matcher.
 #include "lib/text_library.h"
 
 #include "exec/command_dispatch.h"
-#include "lib/math_functions.h"
 #include "lib/number_commands.h"
 #include "lib/random.h"
 #include "lib/regex_match.h"
 #include "lib/string_commands.h"
-#include "lib/string_functions.h"
 #include "lib/transform.h"
 #include "loader/command_table.h"
 #include "platform/platform.h"
 
 void RegisterTextLibrary() {
-    RegisterStringFunctions();
-    RegisterMathFunctions();
-    RegisterRegExFunctions();
+    InstallCalloutBridge();
     SetCommandRoutine(ActionStringLeft, RunStringLeft);
     SetCommandRoutine(ActionStringRight, RunStringRight);
     SetCommandRoutine(ActionStringMid, RunStringMid);

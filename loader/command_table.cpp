@@ -5,18 +5,9 @@
 #include <cstring>
 
 #include "loader/ascii_text.h"
+#include "loader/name_index.h"
 
 namespace {
-
-// Whether `name` is exactly the `length` characters of `text`, ignoring ASCII case; `text`
-// need not end there, so a word can be looked up where it stands in its line.
-bool NameEqualsWord(const char* name, const char* text, size_t length) {
-    for (size_t i = 0; i < length; ++i) {
-        if (name[i] == '\0' || AsciiLower(name[i]) != AsciiLower(text[i]))
-            return false;
-    }
-    return name[length] == '\0';
-}
 
 // The variable masks have one bit per parameter.
 constexpr int MaxVariableParameter = 16;
@@ -97,11 +88,21 @@ const CommandDef& CommandRow(ActionType action) {
 }
 
 ActionId FindCommand(const char* name, size_t length) {
-    for (int action = ActionNone; action < CommandCount; ++action) {
-        if (!Commands[action].Has(CommandTrait::Shape) && NameEqualsWord(Commands[action].name, name, length))
-            return static_cast<ActionId>(action);
-    }
-    return ActionNone;
+    // Shape rows (assignments, blocks, hotkey labels...) are recognised by their form, never
+    // by a word.
+    static const NameIndex index = [] {
+        NameIndex built;
+        for (int action = ActionNone + 1; action < CommandCount; ++action) {
+            if (!Commands[action].Has(CommandTrait::Shape))
+                built.Add(Commands[action].name, action);
+        }
+        built.Seal();
+        return built;
+    }();
+    if (length == 0)
+        return ActionNone;
+    int found = index.Find(name, length);
+    return found == NameIndex::NotFound ? ActionNone : static_cast<ActionId>(found);
 }
 
 ActionId FindCommand(const char* name) { return name ? FindCommand(name, strlen(name)) : ActionNone; }
@@ -131,11 +132,17 @@ const LegacyRewrite& LegacyRewriteOf(int legacy_action) {
 }
 
 LegacyActionId FindLegacyCommand(const char* name, size_t length) {
-    for (int legacy_action = LegacySetEnv; legacy_action < LegacyCommandCount; ++legacy_action) {
-        if (NameEqualsWord(LegacyCommands[legacy_action].row.name, name, length))
-            return static_cast<LegacyActionId>(legacy_action);
-    }
-    return LegacyNone;
+    static const NameIndex index = [] {
+        NameIndex built;
+        for (int legacy_action = LegacySetEnv; legacy_action < LegacyCommandCount; ++legacy_action)
+            built.Add(LegacyCommands[legacy_action].row.name, legacy_action);
+        built.Seal();
+        return built;
+    }();
+    if (length == 0)
+        return LegacyNone;
+    int found = index.Find(name, length);
+    return found == NameIndex::NotFound ? LegacyNone : static_cast<LegacyActionId>(found);
 }
 
 LegacyActionId FindLegacyCommand(const char* name) { return name ? FindLegacyCommand(name, strlen(name)) : LegacyNone; }

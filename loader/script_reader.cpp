@@ -2,6 +2,7 @@
 // comments, comment blocks, and the joining of continuation lines and sections.
 #include "loader/script_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr const char* SectionTooLong = "Continuation section too long.";
-constexpr const char* MissingCloseParen = "Missing \")\"";
 
 const char* SkipBlanks(const char* text) {
     while (IsBlank(*text))
@@ -24,14 +23,6 @@ const char* SkipBlanks(const char* text) {
 }
 
 bool StartsWith(const char* text, const char* prefix) { return !strncmp(text, prefix, strlen(prefix)); }
-
-bool StartsWithIgnoringCase(const char* text, const char* prefix) {
-    for (; *prefix; ++text, ++prefix) {
-        if (AsciiLower(*text) != AsciiLower(*prefix))
-            return false;
-    }
-    return true;
-}
 
 bool IsAsciiAlphanumeric(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -106,28 +97,32 @@ std::string DecodeScriptText(const char* bytes, size_t size) {
     }
     // Line breaks are translated after conversion: CR and LF are single bytes in every ANSI
     // code page, never part of a multi-byte character.
+    if (!memchr(ansi.data(), '\r', ansi.size()))
+        return ansi;
     std::string text;
     text.reserve(ansi.size());
-    for (size_t index = 0; index < ansi.size(); ++index) {
-        if (ansi[index] != '\r') {
-            text += ansi[index];
-            continue;
-        }
+    size_t index = 0;
+    while (index < ansi.size()) {
+        const char* carriage_return = static_cast<const char*>(memchr(ansi.data() + index, '\r', ansi.size() - index));
+        size_t run_end = carriage_return ? static_cast<size_t>(carriage_return - ansi.data()) : ansi.size();
+        text.append(ansi, index, run_end - index);
+        if (run_end == ansi.size())
+            break;
         text += '\n';
-        if (index + 1 < ansi.size() && ansi[index + 1] == '\n')
+        index = run_end + 1;
+        if (index < ansi.size() && ansi[index] == '\n')
             ++index;
     }
     return text;
 }
 
 size_t ScriptTextStream::Read(char* buffer, size_t capacity) {
-    size_t count = 0;
-    while (count < capacity && position_ < text_.size()) {
-        char c = text_[position_++];
-        buffer[count++] = c;
-        if (c == '\n')
-            break;
-    }
+    size_t available = std::min(capacity, text_.size() - position_);
+    const char* start = text_.data() + position_;
+    const char* line_feed = static_cast<const char*>(memchr(start, '\n', available));
+    size_t count = line_feed ? static_cast<size_t>(line_feed - start) + 1 : available;
+    memcpy(buffer, start, count);
+    position_ += count;
     return count;
 }
 
@@ -372,7 +367,7 @@ private:
 
     bool ReportTooLong() {
         g_script.current_line_number = held_number_;
-        ReportLoadError(SectionTooLong, held_.get());
+        ReportLoadError(Message::ContinuationSectionTooLong, held_.get());
         return false;
     }
 
@@ -400,7 +395,7 @@ private:
             int result = ReadPhysicalLine(stream_, next_.get(), mode);
             if (result == EndOfText) {
                 g_script.current_line_number = held_number_;
-                ReportLoadError(MissingCloseParen, held_.get());
+                ReportLoadError(Message::MissingCloseParen, held_.get());
                 return false;
             }
             ++physical_line_count_;
@@ -449,7 +444,7 @@ private:
 bool ReadEmbeddedScript(const char* file_spec, const LineHandler& handler) {
     platform::ScriptResource resource;
     if (!platform::TryFindScriptResource(&resource)) {
-        platform::ShowMessageBox("Could not extract script from EXE.", file_spec, platform::MessageBoxOk);
+        platform::ShowMessageBox(MessageText(Message::ScriptNotExtracted), file_spec, platform::MessageBoxOk);
         return false;
     }
     ScriptTextStream stream(DecodeScriptText(resource.bytes, resource.size));

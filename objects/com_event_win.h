@@ -5,10 +5,8 @@
 #include <windows.h>
 #include <oaidl.h>
 
+#include "objects/com_functions.h"
 #include "objects/com_object_win.h"
-
-// ComObjConnect(ComObject [, PrefixOrObject]).
-void ComObjConnectFunction(EvalToken& result, EvalToken* parameters[], int count);
 
 // When the owner dies: disconnects its sink, tells it the owner is gone and drops the
 // owner's reference to it. Late events are then refused.

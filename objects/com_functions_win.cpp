@@ -11,10 +11,10 @@
 #include "exec/error_reporting.h"
 #include "exec/messages.h"
 #include "exec/thread_settings.h"
-#include "lib/builtin_function_table.h"
 #include "loader/ascii_text.h"
 #include "loader/script_model.h"
 #include "objects/com_event_win.h"
+#include "objects/com_functions.h"
 #include "objects/com_object_win.h"
 #include "objects/com_registration.h"
 
@@ -107,6 +107,8 @@ void TypeOf(ComObject& object, EvalToken& result, EvalToken* parameters[], int c
     }
     type_info->Release();
 }
+
+}  // namespace
 
 void ComObjCreateFunction(EvalToken& result, EvalToken* parameters[], int count) {
     StartEmpty(result);
@@ -294,8 +296,6 @@ void GeneralComFunction(EvalToken& result, EvalToken* parameters[], int count) {
     SetResultObject(result, new ComObject(value, type, flags));
 }
 
-}  // namespace
-
 void SetComLastError(HRESULT code) { g_thread->last_error = static_cast<uint32_t>(code); }
 
 void ReportComError(HRESULT code, EXCEPINFO* exception, const char* member) {
@@ -307,10 +307,10 @@ void ReportComError(HRESULT code, EXCEPINFO* exception, const char* member) {
     if (g_com_errors_enabled) {
         std::string message;
         if (code == NoValidComObject) {
-            message = com_messages::NoValidComObject;
+            message = MessageText(Message::NoValidComObject);
         } else {
             char head[32];
-            snprintf(head, sizeof head, com_messages::CodeAndText, static_cast<unsigned>(code));
+            snprintf(head, sizeof head, MessageText(Message::CodeAndText), static_cast<unsigned>(code));
             message = head;
             char* system_text = nullptr;
             if (FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER,
@@ -328,7 +328,7 @@ void ReportComError(HRESULT code, EXCEPINFO* exception, const char* member) {
                 AppendWideAsAnsi(description, exception->bstrDescription);
                 AppendWideAsAnsi(help_file, exception->bstrHelpFile);
                 char details[3072];
-                snprintf(details, sizeof details, com_messages::ExceptionDetails, source.c_str(), description.c_str(), help_file.c_str(),
+                snprintf(details, sizeof details, MessageText(Message::ExceptionDetails), source.c_str(), description.c_str(), help_file.c_str(),
                          static_cast<int>(exception->dwHelpContext));
                 message += details;
             }
@@ -336,7 +336,7 @@ void ReportComError(HRESULT code, EXCEPINFO* exception, const char* member) {
         if (message.size() > 4095)
             message.resize(4095);
         if (g_script.current_line)
-            (void)ReportError(g_script.current_line, message.c_str(), ThreadExit, member);
+            (void)ReportError(g_script.current_line, message.c_str(), Severity::Continuable, member);
     }
     if (exception) {
         SysFreeString(exception->bstrSource);
@@ -346,18 +346,4 @@ void ReportComError(HRESULT code, EXCEPINFO* exception, const char* member) {
     }
 }
 
-void RegisterComRoutines() {
-    static OleSession ole;
-    static const struct {
-        const char* name;
-        BuiltInRoutine routine;
-    } Functions[] = {
-        {"ComObjCreate", ComObjCreateFunction}, {"ComObjGet", ComObjGetFunction},
-        {"ComObjConnect", ComObjConnectFunction}, {"ComObjError", ComObjErrorFunction},
-        {"ComObjType", ComObjTypeFunction},     {"ComObjValue", ComObjValueFunction},
-        {"ComObjFlags", ComObjFlagsFunction},   {"ComObjArray", ComObjArrayFunction},
-        {"ComObjQuery", ComObjQueryFunction},   {"ComObj", GeneralComFunction},
-    };
-    for (const auto& row : Functions)
-        SetBuiltInRoutine(row.name, row.routine);
-}
+void RegisterComRoutines() { static OleSession ole; }

@@ -29,6 +29,8 @@ ResultCode EnumBase::Invoke(EvalToken& result, EvalToken&, int flags, EvalToken*
 }
 
 int Enumerator::Next(Variable* key, Variable* value) {
+    // Positions count in the order of keys.
+    object.SortTextKeys();
     if (++position >= object.field_count)
         return 0;
     if (key) {
@@ -43,6 +45,7 @@ int Enumerator::Next(Variable* key, Variable* value) {
         }
     }
     // Assigning the key may have released an object whose __Delete changed this one.
+    object.SortTextKeys();
     if (value && position < object.field_count)
         (void)AssignValue(*value, Object::ValueToken(object.fields[position]));
     return 1;

@@ -10,6 +10,8 @@
 
 #include "objects/object_base.h"
 
+class TextKeyIndex;
+
 // The value type of a field: the numbers of the token kinds TkInteger, TkFloat, TkOperand
 // and TkObject.
 enum FieldType : int32_t {
@@ -60,6 +62,17 @@ struct Object : ObjectBase {
     // keys, [object_key_end, field_count) text keys.
     int32_t integer_key_end = 0;
     int32_t object_key_end = 0;
+    // Objects with many text keys index them by hash. New text keys are then appended to the
+    // text range instead of being put in their place, so that an insertion moves no fields:
+    // only the first `sorted_text_count` text fields are in order, and SortTextKeys() puts the
+    // rest in place before anything that depends on the order (enumeration, ranges, clones,
+    // the order of release) looks at positions. Without an index the range is always in order.
+    TextKeyIndex* text_index = nullptr;
+    int32_t sorted_text_count = 0;
+    // Which of the meta-function keys "__Get", "__Set" and "__Call" (bits 1 << mode) the
+    // object has, kept by insertion and removal of text keys: most objects have none, and
+    // every access through a base would otherwise search for them.
+    uint8_t meta_function_keys = 0;
 
     // A new empty Object with one reference, or null when memory runs out.
     static Object* Create();
@@ -69,8 +82,15 @@ struct Object : ObjectBase {
 
     // --- The field array ---
 
-    // The field of `key`, or null with *position where it would be inserted.
+    // The field of `key`, or null with *position where it would be inserted (for a text key of
+    // an indexed object, the end of the array).
     Field* LocateField(const FieldKey& key, int* position);
+    // The same with *position in the order of keys also for an indexed object's text keys
+    // (which it first puts in order): for ranges of keys.
+    Field* LocateInOrder(const FieldKey& key, int* position) {
+        SortTextKeys();
+        return SearchInOrder(key, position);
+    }
     Field* FindTextField(const char* name) {
         FieldKey key;
         key.kind = KeyKind::Text;
@@ -99,6 +119,12 @@ struct Object : ObjectBase {
     bool ResizeTo(int new_capacity);
     // Drops what the field owns (value and key) and closes the gap in the array.
     void RemoveFields(int first, int end);
+    // Puts text keys appended out of order in their place, so that positions follow the
+    // order of keys.
+    void SortTextKeys() {
+        if (text_index && sorted_text_count != field_count - object_key_end)
+            MergeUnsortedTextKeys();
+    }
 
     // Values out of fields.
     void CopyValueToResult(const Field& field, EvalToken& result) const;
@@ -108,6 +134,20 @@ struct Object : ObjectBase {
 protected:
     bool Delete() override;
     ~Object() override;
+
+private:
+    // Binary search of the key's range (text keys in order only).
+    Field* SearchInOrder(const FieldKey& key, int* position);
+    void MergeUnsortedTextKeys();
+    // Indexes the text keys of an object that has many; false (and no index) when memory
+    // runs out.
+    bool BuildTextIndex();
+    void DropTextIndex();
+    // Before the end of the object: drops the index, putting the fields in order only when the
+    // order of release can be seen.
+    void ForgetTextIndex();
+    // Releases every field, the last first, for the end of the object.
+    void ReleaseAllFields();
 };
 
 // The default base of every value that is not an object: one static instance, never counted.
@@ -133,6 +173,9 @@ extern MetaObject& g_meta_object;
 void ResolveKey(const EvalToken& token, FieldKey& key, std::string& text_holder);
 // The ordering of text keys: ASCII letters folded, bytes compared unsigned.
 int CompareTextKeys(const char* left, const char* right);
+// 1 << mode when the key names the meta-function of that mode ("__Get", "__Set", "__Call"),
+// else 0.
+uint8_t MetaFunctionKeyBit(const char* key);
 
 // --- Invoking ---
 

@@ -8,6 +8,7 @@
 #include "exec/eval_value.h"
 #include "loader/ascii_text.h"
 #include "objects/object.h"
+#include "objects/text_key_index.h"
 #include "vars/variable.h"
 #include "vars/variable_internal.h"
 
@@ -17,6 +18,36 @@ namespace {
 char g_empty_field_text[1] = "";
 
 constexpr int InitialFieldCapacity = 4;
+// Below this many text keys a binary search is as quick as hashing, and the object needs no
+// index.
+constexpr int TextIndexThreshold = 16;
+
+bool StartsMemberName(const char* text) {
+    char first = AsciiLower(text[0]);
+    return (first >= 'a' && first <= 'z') || first == '_';
+}
+
+// Binary search of fields[low, high] with `order` (<0, 0 or >0 for the key against a field):
+// the field, or null with *position where the key would be inserted.
+template <typename Order>
+Field* BinarySearch(Field* fields, int low, int high, int* position, Order order) {
+    while (low <= high) {
+        int middle = low + (high - low) / 2;
+        int result = order(fields[middle]);
+        if (result < 0) {
+            high = middle - 1;
+        } else if (result > 0) {
+            low = middle + 1;
+        } else {
+            *position = middle;
+            return &fields[middle];
+        }
+    }
+    *position = low;
+    return nullptr;
+}
+
+bool TextKeyLess(const Field& left, const Field& right) { return CompareTextKeys(left.text_key, right.text_key) < 0; }
 
 // How big a text buffer to allocate for `needed` bytes (the length plus the terminator):
 // generous for small and medium texts so that repeated appends rarely reallocate, and
@@ -81,7 +112,34 @@ char* DuplicateText(const char* text) {
 
 }  // namespace
 
-int CompareTextKeys(const char* left, const char* right) { return AsciiCompareIgnoringCase(left, right); }
+int CompareTextKeys(const char* left, const char* right) {
+    // The order of AsciiCompareIgnoringCase; bytes are folded only where they differ, since
+    // keys are mostly written the same way each time.
+    for (;; ++left, ++right) {
+        auto a = static_cast<unsigned char>(*left), b = static_cast<unsigned char>(*right);
+        if (a == b) {
+            if (!a)
+                return 0;
+            continue;
+        }
+        a = static_cast<unsigned char>(AsciiLower(static_cast<char>(a)));
+        b = static_cast<unsigned char>(AsciiLower(static_cast<char>(b)));
+        if (a != b)
+            return a - b;
+    }
+}
+
+uint8_t MetaFunctionKeyBit(const char* key) {
+    if (key[0] != '_' || key[1] != '_')
+        return 0;
+    if (AsciiEqualIgnoringCase(key + 2, "Get"))
+        return 1 << 0;
+    if (AsciiEqualIgnoringCase(key + 2, "Set"))
+        return 1 << 1;
+    if (AsciiEqualIgnoringCase(key + 2, "Call"))
+        return 1 << 2;
+    return 0;
+}
 
 // --- Keys ---
 
@@ -104,6 +162,12 @@ void ResolveKey(const EvalToken& token, FieldKey& key, std::string& text_holder)
     case TkOperand:
         if (token.cached_integer) {
             key.integer = static_cast<int32_t>(*token.cached_integer);
+            return;
+        }
+        // A member name: no number starts with a letter or an underscore.
+        if (StartsMemberName(token.text)) {
+            key.kind = KeyKind::Text;
+            key.text = token.text;
             return;
         }
         if (IsNumber(token.text, AllowNegative) == IntegerNumber) {
@@ -155,11 +219,23 @@ void ResolveKey(const EvalToken& token, FieldKey& key, std::string& text_holder)
 // --- Search and insertion ---
 
 Field* Object::LocateField(const FieldKey& key, int* position) {
-    int low, high;
+    if (key.kind == KeyKind::Text &&
+        (text_index || (field_count - object_key_end >= TextIndexThreshold && BuildTextIndex()))) {
+        int place = text_index->Find(key.text, TextKeyIndex::Hash(key.text), fields + object_key_end);
+        if (place < 0) {
+            *position = field_count;
+            return nullptr;
+        }
+        *position = object_key_end + place;
+        return &fields[*position];
+    }
+    return SearchInOrder(key, position);
+}
+
+Field* Object::SearchInOrder(const FieldKey& key, int* position) {
     switch (key.kind) {
-    case KeyKind::Integer:
-        low = 0;
-        high = integer_key_end - 1;
+    case KeyKind::Integer: {
+        int high = integer_key_end - 1;
         // Arrays mostly hold a run of consecutive keys: try the place the key has in such a
         // run, and the end (appending), before searching. Keys are distinct and sorted, so
         // either answer is the one the search would give.
@@ -174,40 +250,23 @@ Field* Object::LocateField(const FieldKey& key, int* position) {
                 return nullptr;
             }
         }
-        break;
-    case KeyKind::Object:
-        low = integer_key_end;
-        high = object_key_end - 1;
-        break;
-    default:
-        low = object_key_end;
-        high = field_count - 1;
-        break;
+        int32_t wanted = key.integer;
+        return BinarySearch(fields, 0, high, position,
+                            [wanted](const Field& field) { return wanted < field.integer_key ? -1 : wanted > field.integer_key; });
     }
-    while (low <= high) {
-        int middle = low + (high - low) / 2;
-        const Field& field = fields[middle];
-        int order;
-        switch (key.kind) {
-        case KeyKind::Integer: order = key.integer < field.integer_key ? -1 : key.integer > field.integer_key; break;
-        case KeyKind::Object: {
-            auto left = reinterpret_cast<uintptr_t>(key.object), right = reinterpret_cast<uintptr_t>(field.object_key);
-            order = left < right ? -1 : left > right;
-            break;
-        }
-        default: order = CompareTextKeys(key.text, field.text_key); break;
-        }
-        if (order < 0)
-            high = middle - 1;
-        else if (order > 0)
-            low = middle + 1;
-        else {
-            *position = middle;
-            return &fields[middle];
-        }
+    case KeyKind::Object: {
+        auto wanted = reinterpret_cast<uintptr_t>(key.object);
+        return BinarySearch(fields, integer_key_end, object_key_end - 1, position, [wanted](const Field& field) {
+            auto other = reinterpret_cast<uintptr_t>(field.object_key);
+            return wanted < other ? -1 : wanted > other;
+        });
     }
-    *position = low;
-    return nullptr;
+    default: {
+        const char* wanted = key.text;
+        return BinarySearch(fields, object_key_end, field_count - 1, position,
+                            [wanted](const Field& field) { return CompareTextKeys(wanted, field.text_key); });
+    }
+    }
 }
 
 bool Object::ResizeTo(int new_capacity) {
@@ -233,7 +292,15 @@ Field* Object::InsertField(int position, const FieldKey& key) {
     if (field_count == capacity && !ResizeTo(capacity ? capacity * 2 : InitialFieldCapacity))
         return nullptr;
     char* text_key = nullptr;
+    uint32_t hash = 0;
     if (key.kind == KeyKind::Text) {
+        if (text_index) {
+            // Appended: the index finds it wherever it is, and nothing moves.
+            if (!text_index->Reserve(field_count - object_key_end + 1))
+                return nullptr;
+            hash = TextKeyIndex::Hash(key.text);
+            position = field_count;
+        }
         size_t length = strlen(key.text);
         text_key = static_cast<char*>(malloc(length + 1));
         if (!text_key)
@@ -255,7 +322,17 @@ Field* Object::InsertField(int position, const FieldKey& key) {
         key.object->AddRef();
         ++object_key_end;
         break;
-    default: field.text_key = text_key; break;
+    default:
+        field.text_key = text_key;
+        meta_function_keys |= MetaFunctionKeyBit(text_key);
+        if (text_index) {
+            int place = position - object_key_end;
+            // Keys that come in order keep the range in order.
+            if (sorted_text_count == place && (place == 0 || CompareTextKeys(text_key, fields[position - 1].text_key) > 0))
+                ++sorted_text_count;
+            text_index->Add(hash, place);
+        }
+        break;
     }
     field.type = FieldText;
     field.text = g_empty_field_text;
@@ -374,6 +451,7 @@ bool Object::InsertRun(int position, int32_t first_key, EvalToken* const values[
 }
 
 Object* Object::CloneFrom(int offset) {
+    SortTextKeys();
     Object* clone = Create();
     if (!clone)
         return nullptr;
@@ -392,6 +470,7 @@ Object* Object::CloneFrom(int offset) {
                 clone->Release();  // this field is not counted yet, so it owns nothing
                 return nullptr;
             }
+            clone->meta_function_keys |= MetaFunctionKeyBit(copy.text_key);
         } else if (offset + i >= integer_key_end) {
             copy.object_key->AddRef();
         }
@@ -419,13 +498,22 @@ Object* Object::CloneFrom(int offset) {
 }
 
 void Object::RemoveFields(int first, int end) {
+    if (text_index) {
+        int text_first = std::max(first, object_key_end) - object_key_end, text_end = end - object_key_end;
+        if (text_end > text_first) {
+            text_index->RemoveRange(text_first, text_end, fields + object_key_end);
+            sorted_text_count -= std::max(0, std::min(text_end, sorted_text_count) - text_first);
+        }
+    }
     for (int i = first; i < end; ++i) {
         Field& field = fields[i];
         FreeValue(field);
-        if (i >= object_key_end)
+        if (i >= object_key_end) {
+            meta_function_keys &= static_cast<uint8_t>(~MetaFunctionKeyBit(field.text_key));
             free(field.text_key);
-        else if (i >= integer_key_end)
+        } else if (i >= integer_key_end) {
             field.object_key->Release();
+        }
     }
     int removed = end - first;
     if (removed <= 0)
@@ -438,6 +526,76 @@ void Object::RemoveFields(int first, int end) {
     int object_removed = std::max(0, std::min(end, object_key_end) - std::max(first, integer_key_end));
     integer_key_end -= integer_removed;
     object_key_end -= integer_removed + object_removed;
+    if (text_index && field_count - object_key_end < TextIndexThreshold / 2)
+        DropTextIndex();
+}
+
+// --- The text-key index ---
+
+bool Object::BuildTextIndex() {
+    auto* index = new (std::nothrow) TextKeyIndex();
+    if (!index)
+        return false;
+    int count = field_count - object_key_end;
+    if (!index->Reserve(count + 1)) {
+        delete index;
+        return false;
+    }
+    index->Rebuild(fields + object_key_end, count);
+    text_index = index;
+    sorted_text_count = count;
+    return true;
+}
+
+void Object::DropTextIndex() {
+    SortTextKeys();
+    delete text_index;
+    text_index = nullptr;
+}
+
+void Object::ReleaseAllFields() {
+    // Objects among the values go in the order of keys (their __Delete may tell), the rest in
+    // any order; the index is not kept up to date on the way.
+    ForgetTextIndex();
+    // The last field first, so that what was added last goes first. Each leaves the array
+    // before it is released, so that the object stays consistent while a __Delete runs.
+    for (int i = field_count - 1; i >= 0; --i) {
+        Field field = fields[i];
+        bool text_key = i >= object_key_end, object_key = !text_key && i >= integer_key_end;
+        field_count = i;
+        object_key_end = std::min(object_key_end, i);
+        integer_key_end = std::min(integer_key_end, i);
+        FreeValue(field);
+        if (text_key)
+            free(field.text_key);
+        else if (object_key)
+            field.object_key->Release();
+    }
+    meta_function_keys = 0;
+}
+
+void Object::ForgetTextIndex() {
+    if (!text_index)
+        return;
+    for (int i = object_key_end + sorted_text_count; i < field_count; ++i) {
+        if (fields[i].type == FieldObject) {
+            SortTextKeys();
+            break;
+        }
+    }
+    delete text_index;
+    text_index = nullptr;
+}
+
+void Object::MergeUnsortedTextKeys() {
+    Field* text = fields + object_key_end;
+    int count = field_count - object_key_end;
+    // Keys are distinct, so neither step needs to be stable; inplace_merge manages without
+    // memory when none can be had.
+    std::sort(text + sorted_text_count, text + count, TextKeyLess);
+    std::inplace_merge(text, text + sorted_text_count, text + count, TextKeyLess);
+    sorted_text_count = count;
+    text_index->Rebuild(text, count);
 }
 
 bool AppendArrayParams(Object& object, int current_count, int minimum, std::vector<EvalToken>& items) {

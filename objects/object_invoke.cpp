@@ -99,7 +99,7 @@ ResultCode Object::Invoke(EvalToken& result, EvalToken& this_token, int flags, E
     int mode = InvokeMode(flags);
     bool via_base = (flags & InvokeViaBase) != 0;
 
-    if (flags & InvokeMeta) {
+    if ((flags & InvokeMeta) && (meta_function_keys & (1 << mode))) {
         const char* meta_name = mode == InvokeGet ? "__Get" : mode == InvokeSet ? "__Set" : "__Call";
         if (Field* meta = FindTextField(meta_name)) {
             ParameterList list(&this_token, parameters, parameter_count);
@@ -275,9 +275,7 @@ bool Object::Delete() {
 Object::~Object() {
     if (base)
         base->Release();
-    // The last field first, so that what was added last goes first.
-    for (int i = field_count - 1; i >= 0; --i)
-        RemoveFields(i, i + 1);
+    ReleaseAllFields();
     free(fields);
 }
 

@@ -84,8 +84,10 @@ void Remove(Object& object, EvalToken* parameters[], int count, EvalToken& resul
     std::string first_text;
     ResolveKey(*parameters[0], first, first_text);
     int position;
-    Field* field = object.LocateField(first, &position);
-    if (count == 1 || (first.kind == KeyKind::Integer && IsEmptyText(*parameters[1]))) {
+    bool single = count == 1 || (first.kind == KeyKind::Integer && IsEmptyText(*parameters[1]));
+    // A range needs the place a missing key would have among the others.
+    Field* field = single ? object.LocateField(first, &position) : object.LocateInOrder(first, &position);
+    if (single) {
         if (!field)
             return;
         TakeValue(*field, result);
@@ -102,7 +104,7 @@ void Remove(Object& object, EvalToken* parameters[], int count, EvalToken& resul
     if (first.kind == KeyKind::Integer ? last.integer < first.integer : CompareTextKeys(last.text, first.text) < 0)
         return;
     int end;
-    if (object.LocateField(last, &end))
+    if (object.LocateInOrder(last, &end))
         ++end;
     int removed = end - position;
     object.RemoveFields(position, end);
@@ -227,27 +229,54 @@ ResultCode CallBuiltInMethod(Object& object, const char* name, EvalToken* parame
     if (*name == '_')
         ++name;
     auto is = [name](const char* method) { return AsciiEqualIgnoringCase(name, method); };
-    if (is("Insert"))
+    // The names differ in their first letter or two, so the first letter picks the candidates.
+    switch (AsciiLower(*name)) {
+    case 'i':
+        if (!is("Insert"))
+            return CondFalse;
         Insert(object, parameters, count, result);
-    else if (is("Remove"))
+        return Ok;
+    case 'r':
+        if (!is("Remove"))
+            return CondFalse;
         Remove(object, parameters, count, result);
-    else if (is("HasKey"))
+        return Ok;
+    case 'h':
+        if (!is("HasKey"))
+            return CondFalse;
         HasKey(object, parameters, count, result);
-    else if (is("MaxIndex"))
-        MaxIndex(object, count, result);
-    else if (is("NewEnum"))
+        return Ok;
+    case 'm':
+        if (is("MaxIndex"))
+            MaxIndex(object, count, result);
+        else if (is("MinIndex"))
+            MinIndex(object, count, result);
+        else
+            return CondFalse;
+        return Ok;
+    case 'n':
+        if (!is("NewEnum"))
+            return CondFalse;
         NewEnum(object, count, result);
-    else if (is("GetAddress"))
-        GetAddress(object, parameters, count, result);
-    else if (is("SetCapacity"))
+        return Ok;
+    case 'g':
+        if (is("GetAddress"))
+            GetAddress(object, parameters, count, result);
+        else if (is("GetCapacity"))
+            GetCapacity(object, parameters, count, result);
+        else
+            return CondFalse;
+        return Ok;
+    case 's':
+        if (!is("SetCapacity"))
+            return CondFalse;
         SetCapacity(object, parameters, count, result);
-    else if (is("GetCapacity"))
-        GetCapacity(object, parameters, count, result);
-    else if (is("MinIndex"))
-        MinIndex(object, count, result);
-    else if (is("Clone"))
+        return Ok;
+    case 'c':
+        if (!is("Clone"))
+            return CondFalse;
         Clone(object, count, result);
-    else
-        return CondFalse;
-    return Ok;
+        return Ok;
+    default: return CondFalse;
+    }
 }

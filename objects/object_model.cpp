@@ -6,7 +6,6 @@
 #include "exec/eval_value.h"
 #include "exec/exceptions.h"
 #include "exec/object_seam.h"
-#include "lib/object_functions.h"
 #include "loader/function.h"
 #include "loader/script_model.h"
 #include "objects/class_objects.h"
@@ -108,7 +107,6 @@ void ReleaseObjectsOfVariables() {
 }
 
 void RegisterObjectModel() {
-    SetObjectReferenceRoutines({AddRef, Release});
     ObjectServices services;
     services.add_ref = AddRef;
     services.release = Release;
@@ -121,5 +119,4 @@ void RegisterObjectModel() {
     RegisterOperatorRoutines();
     RegisterEnumerationRoutines();
     RegisterClassObjectRoutines();
-    RegisterObjectFunctions();
 }

@@ -1,5 +1,5 @@
 // Starting the object model: installs its routines in the evaluator, the variables, the
-// loops, the loader's class definitions, error reporting and the built-in function table.
+// loops, the loader's class definitions and error reporting.
 #pragma once
 
 // Called once, before a script is loaded, by every program that runs scripts.

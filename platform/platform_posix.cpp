@@ -76,9 +76,12 @@ size_t RemainingStackBytes() {
     return current - stack_low;
 }
 
+// The engine reads the tick before every line. The coarse clock steps every few
+// milliseconds, as the system tick of the Windows build does, and costs a fraction of the
+// fine one's read.
 uint32_t TickCount() {
     timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
     return static_cast<uint32_t>(static_cast<uint64_t>(now.tv_sec) * 1000u + now.tv_nsec / 1000000);
 }
 
@@ -178,8 +181,12 @@ std::string Utf8ToAnsi(const char* text, size_t length) {
     while (position < length) {
         unsigned char lead = bytes[position];
         if (lead < 0x80) {
-            result += static_cast<char>(lead);
-            ++position;
+            // Scripts are mostly ASCII: copy a whole run at once.
+            size_t run_end = position + 1;
+            while (run_end < length && bytes[run_end] < 0x80)
+                ++run_end;
+            result.append(text + position, run_end - position);
+            position = run_end;
             continue;
         }
         // Decode one sequence; anything malformed (a stray continuation byte, a truncated or

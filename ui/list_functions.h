@@ -3,6 +3,7 @@
 #pragma once
 
 #include "exec/eval_token.h"
+#include "lib/builtin_function_table.h"
 
 void LvAddFunction(EvalToken& result, EvalToken* parameters[], int count);
 void LvInsertFunction(EvalToken& result, EvalToken* parameters[], int count);
@@ -35,6 +36,5 @@ void IlCreateFunction(EvalToken& result, EvalToken* parameters[], int count);
 void IlDestroyFunction(EvalToken& result, EvalToken* parameters[], int count);
 void IlAddFunction(EvalToken& result, EvalToken* parameters[], int count);
 
-// Fills the table's LV_, TV_, SB_ and IL_ rows. Natively there are no script windows: the
-// rows stay without routines and the functions answer that they are not available.
-void RegisterListFunctions();
+// Their rows of the built-in function table; the routines exist only on Windows.
+extern const BuiltInFunctionTable ListFunctionTable;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "exec/thread_settings.h"
 #include "loader/ascii_text.h"
 #include "loader/directives.h"
@@ -413,3 +413,5 @@ void RegisterBuiltInVariables() {
         SetBuiltInVariableGetter(registration.name, registration.getter);
     RegisterBuiltInTimeVariables();
 }
+
+bool IsEventInfoGetter(BuiltInVariableGetter getter) { return getter == GetEventInfo; }

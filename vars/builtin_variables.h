@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "vars/variable.h"
+
 // What other subsystems supply. A source left null gives the variable's value for a program
 // without that subsystem: no main window, no custom tray icon, no key history, no caret, no
 // hook, no GUI window.
@@ -41,3 +43,6 @@ void RegisterBuiltInVariables();
 
 // The time variables' half of RegisterBuiltInVariables.
 void RegisterBuiltInTimeVariables();
+
+// Whether `getter` is A_EventInfo's, whose value the evaluator takes as a number.
+bool IsEventInfoGetter(BuiltInVariableGetter getter);

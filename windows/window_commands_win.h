@@ -8,6 +8,7 @@
 
 #include "exec/eval_token.h"
 #include "exec/result_code.h"
+#include "windows/window_functions.h"
 #include "windows/window_search_win.h"
 
 struct Line;
@@ -22,8 +23,6 @@ void WaitWindowDelay();
 void WaitControlDelay();
 
 // --- Window search ---
-void WinExistFunction(EvalToken& result, EvalToken* parameters[], int count);
-void WinActiveFunction(EvalToken& result, EvalToken* parameters[], int count);
 ResultCode RunIfWindow(Line& line);
 ResultCode RunGroupAdd(Line& line);
 ResultCode RunGroupActivate(Line& line);

@@ -1,6 +1,4 @@
-// Installing the window, control and screen commands and WinExist/WinActive of the Windows
-// build.
-#include "lib/builtin_function_table.h"
+// Installing the window, control and screen commands of the Windows build.
 #include "windows/window_commands_win.h"
 #include "windows/window_settings.h"
 
@@ -63,6 +61,4 @@ void RegisterWindowRoutines() {
     };
     for (const auto& row : Commands)
         SetCommandRoutine(row.action, row.routine);
-    SetBuiltInRoutine("WinExist", WinExistFunction);
-    SetBuiltInRoutine("WinActive", WinActiveFunction);
 }

@@ -16,8 +16,10 @@
 #include "exec/execution_engine.h"
 #include "exec/result_code.h"
 #include "exec/eval_token.h"
+#include "exec/host_interface.h"
 #include "host/host_registration.h"
-#include "host/pseudo_threads.h"
+#include "host/host_services.h"
+#include "exec/pseudo_threads.h"
 #include "exec/thread_settings.h"
 #include "lib/builtin_function_table.h"
 #include "loader/command_table.h"
@@ -102,14 +104,31 @@ bool ScriptIsContained(Line* first) {
     return true;
 }
 
-void TakeOutUnsafeFunctions() {
+bool IsUnsafeFunction(const char* name) {
     static const char* const Unsafe[] = {
         "DllCall", "NumGet", "NumPut", "StrGet", "StrPut", "RegisterCallback", "FileOpen",
-        "OnMessage", "VarSetCapacity", "ComObj", "ComObjCreate", "ComObjGet", "ComObjActive",
-        "ObjGetAddress", "IsLabel",
+        "OnMessage", "VarSetCapacity", "ObjGetAddress", "IsLabel",
     };
-    for (const char* name : Unsafe)
-        (void)SetBuiltInRoutine(name, nullptr);
+    for (const char* unsafe : Unsafe)
+        if (strcasecmp(name, unsafe) == 0)
+            return true;
+    return strncasecmp(name, "ComObj", 6) == 0;  // the general COM row answers every other ComObj name
+}
+
+// The function table again, with the rows of the unsafe functions left without a routine: a
+// call to one is refused as not available.
+void TakeOutUnsafeFunctions() {
+    static std::vector<std::vector<BuiltInFunctionRow>> rows;
+    static std::vector<BuiltInFunctionTable> tables;
+    for (BuiltInFunctionTable table : AllBuiltInFunctionTables()) {
+        std::vector<BuiltInFunctionRow>& copy = rows.emplace_back(table.begin(), table.end());
+        for (BuiltInFunctionRow& row : copy)
+            if (IsUnsafeFunction(row.name))
+                row.routine = nullptr;
+    }
+    for (const std::vector<BuiltInFunctionRow>& copy : rows)
+        tables.emplace_back(copy);
+    InstallBuiltInFunctionTables(tables);
 }
 
 void EmptyVariables(Variable** variables, int count) {
@@ -169,6 +188,7 @@ struct ModelSnapshot {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    InstallHostInterface(MakeHostInterface());
     RegisterHostRoutines();
     RegisterBuiltInVariables();
     TakeOutUnsafeFunctions();

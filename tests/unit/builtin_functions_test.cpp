@@ -1,20 +1,27 @@
 // The built-in function table and function lookup: names and parameter counts, the groups,
-// the general COM row, and user functions taking precedence over built-in ones.
+// the general COM row, the rows of the per-file tables, and user functions taking precedence
+// over built-in ones.
 #include <gtest/gtest.h>
 
 #include <new>
 
+#include <cctype>
 #include <cstring>
+#include <map>
 #include <string>
 #include <strings.h>
 
+#include "host/host_registration.h"
 #include "lib/builtin_function_table.h"
 #include "loader/function.h"
 #include "loader/script_model.h"
 
 namespace {
 
+void InstallWholeTable() { InstallBuiltInFunctionTables(AllBuiltInFunctionTables()); }
+
 TEST(BuiltInFunctionTable, NamesAndParameterCounts) {
+    InstallWholeTable();
     const struct {
         const char* name;
         const char* table_name;  // null: not a built-in function
@@ -55,7 +62,7 @@ TEST(BuiltInFunctionTable, NamesAndParameterCounts) {
         {"", nullptr, 0, 0},
     };
     for (const auto& row : cases) {
-        const BuiltInFunction* found = LookupBuiltInFunction(row.name, strlen(row.name));
+        const BuiltInFunctionRow* found = LookupBuiltInFunction(row.name, strlen(row.name));
         if (!row.table_name) {
             EXPECT_EQ(found, nullptr) << row.name;
             continue;
@@ -67,13 +74,61 @@ TEST(BuiltInFunctionTable, NamesAndParameterCounts) {
     }
 }
 
-void FakeRoutine(EvalToken&, EvalToken*[], int) {}
+// Lookup finds the first row of a name, so a second row of it anywhere would be dead; and a
+// minimum above the maximum would refuse every call.
+TEST(BuiltInFunctionTable, EveryNameStandsInOneRowWithOrderedCounts) {
+    std::map<std::string, int> rows_of_name;
+    for (BuiltInFunctionTable table : AllBuiltInFunctionTables()) {
+        for (const BuiltInFunctionRow& row : table) {
+            std::string name = row.name;
+            for (char& c : name)
+                c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+            EXPECT_EQ(++rows_of_name[name], 1) << row.name << " stands in more than one row";
+            EXPECT_GE(row.minimum_parameters, 0) << row.name;
+            EXPECT_LE(row.minimum_parameters, row.maximum_parameters) << row.name;
+            EXPECT_LE(strlen(row.name), MaxFunctionNameLength) << row.name;
+        }
+    }
+    EXPECT_EQ(rows_of_name.count("comobj"), 1u);  // the general COM row
+}
 
-TEST(BuiltInFunctionTable, RoutinesAreInstalledByName) {
-    EXPECT_TRUE(SetBuiltInRoutine("ceil", FakeRoutine));
-    EXPECT_EQ(LookupBuiltInFunction("Ceil", 4)->routine, FakeRoutine);
-    EXPECT_FALSE(SetBuiltInRoutine("Ceiling", FakeRoutine));
-    EXPECT_TRUE(SetBuiltInRoutine("Ceil", nullptr));
+// The routine column: names told apart by their routine share it, and natively a function that
+// needs Windows keeps its row without a routine, to be refused when called.
+TEST(BuiltInFunctionTable, RoutinesOfTheRows) {
+    InstallWholeTable();
+    auto routine = [](const char* name) {
+        const BuiltInFunctionRow* row = LookupBuiltInFunction(name, strlen(name));
+        EXPECT_NE(row, nullptr) << name;
+        return row ? row->routine : nullptr;
+    };
+    const struct {
+        const char* name;
+        const char* shares_routine_with;
+    } shared[] = {
+        {"LTrim", "Trim"}, {"RTrim", "Trim"}, {"Ceil", "Floor"},     {"Ln", "Sqrt"},
+        {"ACos", "Sin"},   {"StrPut", "StrGet"}, {"ObjRelease", "ObjAddRef"}, {"GetKeySC", "GetKeyName"},
+        {"GetKeyVK", "GetKeyName"}, {"ObjClone", "ObjInsert"},
+    };
+    for (const auto& row : shared) {
+        EXPECT_NE(routine(row.name), nullptr) << row.name;
+        EXPECT_EQ(routine(row.name), routine(row.shares_routine_with)) << row.name;
+    }
+    EXPECT_NE(routine("Ceil"), routine("Round"));
+    for (const char* name : {"StrLen", "RegExMatch", "NumGet", "FileOpen", "IsFunc", "Object", "Exception", "OnMessage"})
+        EXPECT_NE(routine(name), nullptr) << name;
+    for (const char* name : {"DllCall", "RegisterCallback", "ComObjCreate", "ComObjAnything", "GetKeyState",
+                             "WinExist", "LV_Add", "TV_GetText", "SB_SetIcon", "IL_Create"})
+        EXPECT_EQ(routine(name), nullptr) << name;
+}
+
+TEST(BuiltInFunctionTable, TheEngineAloneKnowsOnlyItsOwnFunctions) {
+    InstallBuiltInFunctionTables(EngineFunctionTables());
+    EXPECT_NE(LookupBuiltInFunction("StrLen", 6), nullptr);
+    EXPECT_NE(LookupBuiltInFunction("ComObjMissing", 13), nullptr);
+    EXPECT_EQ(LookupBuiltInFunction("LV_Add", 6), nullptr);
+    EXPECT_EQ(LookupBuiltInFunction("OnMessage", 9), nullptr);
+    InstallWholeTable();
+    EXPECT_NE(LookupBuiltInFunction("LV_Add", 6), nullptr);
 }
 
 Func* NewUserFunction(const char* name) {
@@ -84,6 +139,7 @@ Func* NewUserFunction(const char* name) {
 }
 
 TEST(LookupFunction, CreatesABuiltInFuncOnFirstUse) {
+    InstallWholeTable();
     Func* first = LookupFunction("subSTR");
     ASSERT_NE(first, nullptr);
     EXPECT_STREQ(first->name, "subSTR");  // the spelling of the first reference
@@ -111,6 +167,7 @@ TEST(LookupFunction, UnknownAndOverlongNamesAreNotFunctions) {
 }
 
 TEST(LookupFunction, ResolvingOnMessageMakesTheScriptPersistent) {
+    InstallWholeTable();
     bool saved = g_script.persistent;
     g_script.persistent = false;
     ASSERT_NE(LookupFunction("onmessage"), nullptr);

@@ -3,10 +3,12 @@
 // and clones that reduce the range ends.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "exec/eval_value.h"
+#include "loader/ascii_text.h"
 #include "objects/object.h"
 
 namespace {
@@ -169,6 +171,80 @@ TEST(ObjectFields, IntegerSearchAgreesWithAWalk) {
             if (field) {
                 EXPECT_EQ(field, &object.fields[expected_position]) << probe;
             }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+std::string Folded(std::string text) {
+    for (char& c : text)
+        c = AsciiLower(c);
+    return text;
+}
+
+// Many text keys, added, overwritten and removed in a scattered order and in any case, with
+// integer keys inserted in front of them: every key is found with its value and first
+// spelling, missing keys are not, and positions follow the order of keys whenever they are
+// looked at, as a map ordered the same way has them.
+TEST(ObjectFields, ManyTextKeysAgreeWithAnOrderedMap) {
+    ObjectHolder holder;
+    Object& object = *holder.object;
+    std::map<std::string, std::pair<std::string, int64_t>> model;  // folded key: spelling, value
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % range;
+    };
+    int32_t integer_keys = 0;
+    for (int step = 0; step < 4000; ++step) {
+        std::string key = "key" + std::to_string(next(400));
+        for (char& c : key)
+            if (next(2))
+                c = AsciiUpper(c);
+        uint32_t action = next(10);
+        if (action < 6) {
+            Put(object, TextKey(key.c_str()), IntegerToken(step));
+            auto [entry, added] = model.try_emplace(Folded(key), key, step);
+            if (!added)
+                entry->second.second = step;
+        } else if (action < 8) {
+            int position;
+            if (object.LocateField(TextKey(key.c_str()), &position))
+                object.RemoveFields(position, position + 1);
+            model.erase(Folded(key));
+        } else if (action < 9) {
+            // A range of keys in their order, as Remove(first, last) takes it.
+            std::string last = key + "5";
+            int first_position, end;
+            object.LocateInOrder(TextKey(key.c_str()), &first_position);
+            if (object.LocateInOrder(TextKey(last.c_str()), &end))
+                ++end;
+            object.RemoveFields(first_position, end);
+            model.erase(model.lower_bound(Folded(key)), model.upper_bound(Folded(last)));
+        } else {
+            Put(object, IntegerKey(-(++integer_keys)), IntegerToken(0));
+        }
+        if (step % 97 == 0 || step == 3999) {
+            for (const auto& [folded, entry] : model) {
+                int position;
+                Field* field = object.LocateField(TextKey(Folded(folded).c_str()), &position);
+                ASSERT_NE(field, nullptr) << folded << " at step " << step;
+                EXPECT_STREQ(field->text_key, entry.first.c_str());
+                EXPECT_EQ(field->integer, entry.second);
+            }
+            int position;
+            EXPECT_EQ(object.LocateField(TextKey("key400"), &position), nullptr);
+            object.SortTextKeys();
+            std::string expected, actual;
+            for (const auto& [folded, entry] : model)
+                expected += entry.first + " ";
+            for (int i = object.object_key_end; i < object.field_count; ++i)
+                actual += std::string(object.fields[i].text_key) + " ";
+            ASSERT_EQ(actual, expected) << "at step " << step;
+            ASSERT_EQ(object.integer_key_end, integer_keys);
         }
     }
 }

@@ -70,6 +70,14 @@ public:
     void LetOwnWindowsCatchUp(bool) override {}
     bool CapsLockOn() override { return caps_lock; }
     void RecordKeyHistory(uint8_t, uint16_t, bool) override {}
+    // BlockInput's Send mode as the system would apply it.
+    bool block_for_send = false;
+    bool BlockInputForSend() override {
+        if (block_for_send)
+            events.push_back("block");
+        return block_for_send;
+    }
+    void UnblockInput() override { events.push_back("unblock"); }
 
     std::vector<PlaybackRecord> played;
 };
@@ -222,11 +230,37 @@ TEST(SendEngine, InputModeSendsOneBatch) {
               "+LControl +A -A U+263A U-263A -LControl +LShift +B -B -LShift");
 }
 
+TEST(SendEngine, BlockInputSendModeBlocksOnlyEventModeSends) {
+    struct Case {
+        SendMethod method;
+        bool control_send;
+        const char* events;
+    };
+    const Case cases[] = {
+        {SendMethod::Event, false, "block +A -A unblock"},
+        {SendMethod::Input, false, "+A -A"},
+        {SendMethod::Event, true, "post+A post-A"},
+    };
+    for (const Case& c : cases) {
+        SendRun run;
+        run.system.block_for_send = true;
+        int window;
+        EXPECT_EQ(run.Run("a", RawKeys::No, c.method, -1, c.control_send ? &window : nullptr), c.events);
+    }
+    // Not blocked by this Send (the mode does not ask, or input is blocked already): nothing to end.
+    SendRun unblocked;
+    EXPECT_EQ(unblocked.Run("a"), "+A -A");
+}
+
 TEST(SendEngine, ControlSendPostsKeysAndCharacters) {
     SendRun run;
     int window;
     EXPECT_EQ(run.Run("a{U+263A}\xE9", RawKeys::No, SendMethod::Event, -1, &window),
               "post+A post-A wchar9786 char233");
+    // The Shift a capital needs is let go before the next small letter and at the end.
+    SendRun shifted;
+    EXPECT_EQ(shifted.Run("aBcD", RawKeys::No, SendMethod::Event, -1, &window),
+              "post+A post-A post+LShift post+B post-B post-LShift post+C post-C post+LShift post+D post-D post-LShift");
 }
 
 struct PlayCase {

@@ -1,0 +1,2 @@
+#pragma once
+  #  include <ui/message_box.h>
