@@ -39,17 +39,22 @@ struct KnownSubpatterns {
 };
 std::unordered_map<const Variable*, KnownSubpatterns> g_known_subpatterns;
 
-// The variable named `name` in `scope`, remembered in slot `slot` of `known`; null after an
-// error was reported.
-Variable* SubpatternVariable(KnownSubpatterns& known, size_t slot, const std::string& name, ScopeMode scope) {
-    if (slot >= known.slots.size())
-        known.slots.resize(slot + 1);
-    SubpatternSlot& entry = known.slots[slot];
-    if (!entry.variable || entry.name != name) {
-        entry.variable = LookupOrCreateVariable(scope, name.c_str(), name.size());
-        entry.name = entry.variable ? name : std::string();
+// The variable named `name` in `scope`, remembered in slot `slot` of `known` (for matches
+// made in `function`); null after an error was reported. Nothing of `known` is held across the
+// lookup: reporting an error may let another thread store matches meanwhile.
+Variable* SubpatternVariable(KnownSubpatterns& known, Func* function, size_t slot, const std::string& name,
+                             ScopeMode scope) {
+    if (known.function == function && slot < known.slots.size() && known.slots[slot].variable &&
+        known.slots[slot].name == name)
+        return known.slots[slot].variable;
+    Variable* variable = LookupOrCreateVariable(scope, name.c_str(), name.size());
+    if (variable && known.function == function) {
+        if (slot >= known.slots.size())
+            known.slots.resize(slot + 1);
+        known.slots[slot].name = name;
+        known.slots[slot].variable = variable;
     }
-    return entry.variable;
+    return variable;
 }
 
 // Inserts subpattern `number` of a match, converted as `conversion` asks ('U', 'L', 'T' or 0).
@@ -299,15 +304,16 @@ ResultCode StoreMatch(Variable& output, Func* scope_function, const CompiledPatt
         int length = took_part ? vector[2 * number + 1] - start : 0;
         size_t slot = 2 * static_cast<size_t>(number);
         if (pattern.position_mode) {
-            Variable* position = SubpatternVariable(known, slot, output.name + std::string("Pos") + suffix, scope);
+            std::string position_name = output.name + std::string("Pos") + suffix;
+            Variable* position = SubpatternVariable(known, scope_function, slot, position_name, scope);
             code = position ? position->Assign(static_cast<int64_t>(took_part ? start + 1 : 0)) : Fail;
-            Variable* length_variable =
-                code == Ok ? SubpatternVariable(known, slot + 1, output.name + std::string("Len") + suffix, scope)
-                           : nullptr;
-            if (code == Ok)
+            if (code == Ok) {
+                std::string length_name = output.name + std::string("Len") + suffix;
+                Variable* length_variable = SubpatternVariable(known, scope_function, slot + 1, length_name, scope);
                 code = length_variable ? length_variable->Assign(static_cast<int64_t>(length)) : Fail;
+            }
         } else {
-            Variable* variable = SubpatternVariable(known, slot, output.name + suffix, scope);
+            Variable* variable = SubpatternVariable(known, scope_function, slot, output.name + suffix, scope);
             code = variable ? variable->Assign(subject + start, static_cast<size_t>(length)) : Fail;
         }
     }
