@@ -25,6 +25,29 @@ constexpr size_t MaxReferenceNameLength = 32;
 
 int VectorSize(const CompiledPattern& pattern) { return (pattern.capture_count + 1) * 3; }
 
+// The offset vector of one match, zero-filled: on the stack for patterns of up to 15
+// subpatterns, so that a match loop does not allocate on every call.
+class OffsetVector {
+public:
+    explicit OffsetVector(const CompiledPattern& pattern) {
+        size_t size = static_cast<size_t>(VectorSize(pattern));
+        if (size > LocalSize) {
+            heap_.assign(size, 0);
+            data_ = heap_.data();
+        }
+    }
+    OffsetVector(const OffsetVector&) = delete;
+    OffsetVector& operator=(const OffsetVector&) = delete;
+    int* data() { return data_; }
+    int operator[](size_t index) const { return data_[index]; }
+
+private:
+    static constexpr size_t LocalSize = 48;
+    int local_[LocalSize] = {};
+    std::vector<int> heap_;
+    int* data_ = local_;
+};
+
 // The subpattern variables each output variable's matches were stored in, so that a match
 // loop does not look its part1, part2... up by name on every pass. An entry stays right for as
 // long as its key and name match: variables live until the script exits, and a name looked up
@@ -129,7 +152,7 @@ void RegExMatchFunction(EvalToken& result, EvalToken* parameters[], int count) {
     if (!pattern)
         return;
     size_t offset = StartingOffset(count > 3 ? TokenToInteger(*parameters[3]) : 1, haystack.length);
-    std::vector<int> vector(static_cast<size_t>(VectorSize(*pattern)));
+    OffsetVector vector(*pattern);
     MatchContext context{pattern, haystack.text, haystack.length};
     int match_result = ExecutePattern(*pattern, haystack.text, haystack.length, offset, 0, vector.data(),
                                       VectorSize(*pattern), &context);
@@ -325,7 +348,7 @@ bool RegExFindsMatch(const char* pattern_text, const char* text) {
     const CompiledPattern* pattern = CompilePatternCached(pattern_text, nullptr, nullptr, CompileErrors::Ignore);
     if (!pattern)
         return false;
-    std::vector<int> vector(static_cast<size_t>(VectorSize(*pattern)));
+    OffsetVector vector(*pattern);
     return ExecutePattern(*pattern, text, strlen(text), 0, 0, vector.data(), VectorSize(*pattern), nullptr) >= 0;
 }
 
