@@ -13,6 +13,7 @@
 #include "lib/regex_match.h"
 #include "lib/string_commands.h"
 #include "lib/string_values.h"
+#include "loader/ascii_text.h"
 #include "loader/function.h"
 #include "platform/platform.h"
 #include "vars/variable.h"
@@ -96,8 +97,6 @@ void InsertSubpattern(std::string& out, int number, char conversion, const char*
     default: break;
     }
 }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The replacement text with its $-references expanded.
 void ExpandReplacement(std::string& out, const char* replacement, const CompiledPattern& pattern, const char* subject,

@@ -97,6 +97,9 @@ constexpr int MaxDeclaredVariables = 2000;
 // persistent.
 Func* LookupFunction(const char* name, size_t length = static_cast<size_t>(-1), int* insert_position = nullptr);
 // Inserts `function` into the script's function list at `insert_position` (from
-// LookupFunction), growing the list (100 entries at first, doubled when full). False after
-// reporting "Out of memory.".
+// LookupFunction, or -1 to have it found), growing the list (100 entries at first, doubled
+// when full). False after reporting "Out of memory.".
 [[nodiscard]] bool TryInsertFunction(Func* function, int insert_position);
+// Moves the functions waiting in the pending list into the main one, so that a walk over
+// g_script.functions sees every function in order. Lookups need no merge.
+[[nodiscard]] bool MergePendingFunctions();

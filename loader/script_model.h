@@ -187,10 +187,14 @@ struct Script {
     Label* on_exit_label = nullptr;
     LabelIndex label_index;
 
-    // Functions, sorted by name ignoring case.
+    // Functions, sorted by name ignoring case. Past a few thousand, new functions wait in a
+    // small sorted list of their own, merged into the main one when it fills, so that defining
+    // many functions does not move the whole list each time (MergePendingFunctions).
     Func** functions = nullptr;
     int function_count = 0;
     int function_capacity = 0;
+    Func** pending_functions = nullptr;
+    int pending_function_count = 0;
 
     // Global variables, sorted by name ignoring case, with an overflow list for very large counts.
     Variable** variables = nullptr;

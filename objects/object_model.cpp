@@ -97,13 +97,19 @@ void ReleaseObjectsOfVariables() {
         ReleaseObjectIn(g_script.variables[i]);
     for (int i = 0; i < g_script.overflow_variable_count; ++i)
         ReleaseObjectIn(g_script.overflow_variables[i]);
-    for (int f = 0; f < g_script.function_count; ++f) {
-        const Func& function = *g_script.functions[f];
+    // Released in name order, as scripts see their __Delete run; without the memory to merge,
+    // the pending functions' objects are released after the others.
+    (void)MergePendingFunctions();
+    auto release_locals = [](const Func& function) {
         for (int i = 0; i < function.variable_count; ++i)
             ReleaseObjectIn(function.variables[i]);
         for (int i = 0; i < function.overflow_variable_count; ++i)
             ReleaseObjectIn(function.overflow_variables[i]);
-    }
+    };
+    for (int f = 0; f < g_script.function_count; ++f)
+        release_locals(*g_script.functions[f]);
+    for (int f = 0; f < g_script.pending_function_count; ++f)
+        release_locals(*g_script.pending_functions[f]);
 }
 
 void RegisterObjectModel() {

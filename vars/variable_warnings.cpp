@@ -61,6 +61,8 @@ void WarnLocalsSameAsGlobals() {
     WarnMode mode = g_load_settings.warn_local_same_as_global;
     if (mode == WarnOff)
         return;
+    // Warned in name order; without the memory to merge, the pending functions go unwarned.
+    (void)MergePendingFunctions();
     for (int i = 0; i < g_script.function_count; ++i) {
         Func& function = *g_script.functions[i];
         if (function.is_built_in)

@@ -191,4 +191,28 @@ TEST(LookupFunction, TheListStaysSortedAsItGrows) {
     }
 }
 
+// Past a few thousand functions new ones wait in a pending list: every one is found while it
+// waits, and after the merge the whole list is in order.
+TEST(LookupFunction, ManyFunctionsAreFoundBeforeAndAfterTheirMerge) {
+    constexpr int Count = 9000;
+    for (int i = 0; i < Count; ++i) {
+        std::string name = "ManyFunction" + std::to_string((i * 7919) % Count);
+        ASSERT_TRUE(TryInsertFunction(NewUserFunction(g_script.arena.AllocString(name.c_str())), -1));
+    }
+    auto all_found = [] {
+        for (int i = 0; i < Count; i += 13) {
+            std::string name = "MANYFUNCTION" + std::to_string(i);
+            if (!LookupFunction(name.c_str()))
+                return false;
+        }
+        return LookupFunction("ManyFunction9000") == nullptr;
+    };
+    EXPECT_TRUE(all_found());
+    ASSERT_TRUE(MergePendingFunctions());
+    EXPECT_EQ(g_script.pending_function_count, 0);
+    for (int i = 1; i < g_script.function_count; ++i)
+        ASSERT_LT(strcasecmp(g_script.functions[i - 1]->name, g_script.functions[i]->name), 0) << i;
+    EXPECT_TRUE(all_found());
+}
+
 }  // namespace
