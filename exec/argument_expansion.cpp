@@ -27,7 +27,6 @@ bool ArgIntegerResultOf(const Line& line, int64_t* value) {
 
 namespace {
 
-namespace messages = expression_messages;
 
 // An expression is guaranteed this much room for its text, so that a short result never
 // makes the buffer grow.
@@ -270,7 +269,7 @@ ResultCode ReserveExpansionSpace(ExpansionArea& area, size_t length) {
     size_t new_capacity = RoundUpToStep(used + length);
     auto* grown = static_cast<char*>(realloc(area.buffer, new_capacity));
     if (!grown) {
-        ReportError(g_script.current_line, messages::OutOfMemoryAtRunTime, Fail);
+        ReportError(g_script.current_line, Message::OutOfMemory, Severity::RunTimeError);
         return Fail;
     }
     for (int i = 0; i < area.expanded_count; ++i)
@@ -329,7 +328,7 @@ ResultCode PrepareArguments(Line& line, EvalToken* result_token, size_t known_sp
     if (measured && space == 0)
         return PublishPlainArguments(line, resolved);
     if (space > g_load_settings.max_variable_capacity) {
-        ReportError(&line, messages::MemoryLimitReached, Fail);
+        ReportError(&line, Message::MemoryLimitReached, Severity::RunTimeError);
         return Fail;
     }
     if (g_expansion_capacity < space && !(g_expansion_buffer == nullptr && TakeSpareBuffer(space))) {
@@ -338,7 +337,7 @@ ResultCode PrepareArguments(Line& line, EvalToken* result_token, size_t known_sp
         size_t capacity = RoundUpToStep(space);
         g_expansion_buffer = static_cast<char*>(malloc(capacity));
         if (!g_expansion_buffer) {
-            ReportError(&line, messages::OutOfMemoryAtRunTime, Fail);
+            ReportError(&line, Message::OutOfMemory, Severity::RunTimeError);
             return Fail;
         }
         g_expansion_capacity = capacity;

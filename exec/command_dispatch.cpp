@@ -95,7 +95,7 @@ ResultCode DispatchCommand(Line& line) {
         return Fail;
     CommandRoutine routine = Table().routines[action];
     if (!routine)
-        return ReportError(&line, engine_messages::CommandNotAvailable, Fail, CommandName(action));
+        return ReportError(&line, Message::CommandNotAvailable, Severity::RunTimeError, CommandName(action));
     ResultCode result = routine(line);
     // A command that read the clipboard itself ends the thread when that read failed.
     if (result == Ok && TakeClipboardReadFailure())

@@ -327,7 +327,7 @@ ResultCode TestCondition(Line& line) {
         // The window conditions: their routines answer CondTrue or CondFalse.
         CommandRoutine routine = CommandRoutineOf(action);
         if (!routine)
-            return ReportError(&line, engine_messages::CommandNotAvailable, Fail, CommandName(action));
+            return ReportError(&line, Message::CommandNotAvailable, Severity::RunTimeError, CommandName(action));
         return routine(line);
     }
     }

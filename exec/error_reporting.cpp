@@ -7,7 +7,7 @@
 #include <string>
 
 #include "exec/exceptions.h"
-#include "host/lifecycle.h"
+#include "exec/host_interface.h"
 #include "exec/line_listing.h"
 #include "loader/script_model.h"
 #include "platform/platform.h"
@@ -41,26 +41,37 @@ std::string IncludeFilePart(int file_index) {
     if (file_index <= 0)
         return {};
     std::string part;
-    AppendFormat(part, " in #include file \"%s\"", FileNameOfIndex(file_index));
+    AppendFormat(part, MessageText(Message::IncludeFilePart), FileNameOfIndex(file_index));
     return part;
 }
 
 void WriteErrorToStandardOutput(int file_index, uint32_t line_number, const char* message, const char* extra) {
     std::string out;
-    AppendFormat(out, "%s (%d) : ==> %s\n", FileNameOfIndex(file_index), static_cast<int>(line_number), message);
+    AppendFormat(out, MessageText(Message::StandardOutputError), FileNameOfIndex(file_index), static_cast<int>(line_number),
+                 message);
     if (*extra)
-        AppendFormat(out, "     Specifically: %s\n", extra);
+        AppendFormat(out, MessageText(Message::StandardOutputSpecifics), extra);
     platform::WriteStandardOutput(out);
 }
 
 const char* ClosingSentence() {
-    return g_script.restart_flag ? "The script was not reloaded; the old version will remain in effect."
-                                 : "The program will exit.";
+    return MessageText(g_script.restart_flag ? Message::OldVersionKept : Message::ProgramWillExit);
 }
+
+// A run-time error's text with the sentence that the thread ends: a text of several lines
+// (judged by its row, not by what its arguments brought) gets it as a paragraph of its own.
+std::string WithThreadExit(const char* text, const char* row_text) {
+    std::string ending = text;
+    ending += strchr(row_text, '\n') ? "\n\n" : "  ";
+    ending += MessageText(Message::ThreadWillExit);
+    return ending;
+}
+
+ResultCode ReportLoadText(const char* message, const char* extra);
 
 // The failing line, and with the main window allowed up to seven lines on either side.
 void AppendListing(std::string& text, Line* line) {
-    text += "\tLine#\n";
+    text += MessageText(Message::ListingHead);
     int context = g_main_window_allowed ? 7 : 0;
     Line* first = line;
     for (int i = 0; i < context && first->previous_line; ++i)
@@ -76,21 +87,22 @@ void AppendListing(std::string& text, Line* line) {
     }
 }
 
-}  // namespace
-
-ResultCode ReportError(Line* line, const char* message, ResultCode kind, const char* extra) {
+// The line error of every severity, once the thread-exit sentence is in `message`.
+ResultCode ReportText(Line* line, const char* message, Severity severity, const char* extra) {
     if (!message)
         message = "";
     if (!extra)
         extra = "";
     if (!line)
-        return ReportLoadError(message, extra);
+        return ReportLoadText(message, extra);
 
     // Inside a Try block an error is thrown instead of shown, for the Catch to receive.
-    if (kind == Fail && IsInsideTry())
+    bool error = severity == Severity::Error || severity == Severity::RunTimeError;
+    ResultCode kind = error ? Fail : severity == Severity::Warning ? Ok : ThreadExit;
+    if (error && IsInsideTry())
         return ThrowError(line, message, extra);
 
-    if (g_script.error_to_stdout && !g_script.ready_to_execute && kind != Ok) {
+    if (g_script.error_to_stdout && !g_script.ready_to_execute && severity != Severity::Warning) {
         WriteErrorToStandardOutput(line->file_index, line->line_number, message, extra);
         return kind;
     }
@@ -99,34 +111,35 @@ ResultCode ReportError(Line* line, const char* message, ResultCode kind, const c
     std::string text;
     // The separator is a blank, or a line break and indent after an include-file part; the
     // format's own blank follows it, so a plain head reads "Error:  message" (two blanks).
-    AppendFormat(text, "%s%s:%s %-1.500s\n\n", kind == Ok ? "Warning" : "Error", include_part.c_str(),
-                 include_part.empty() ? " " : "\n    ", message);
+    AppendFormat(text, MessageText(Message::LineErrorHead),
+                 MessageText(severity == Severity::Warning ? Message::WarningWord : Message::ErrorWord),
+                 include_part.c_str(), include_part.empty() ? " " : "\n    ", message);
     if (*extra)
-        AppendFormat(text, "Specifically: %-1.100s%s\n\n", extra, strlen(extra) > 100 ? "..." : "");
+        AppendFormat(text, MessageText(Message::DialogSpecifics), extra, strlen(extra) > 100 ? "..." : "");
     AppendListing(text, line);
-    if (kind == Fail && !g_script.ready_to_execute)
+    if (error && !g_script.ready_to_execute)
         AppendFormat(text, "\n%s", ClosingSentence());
-    else if (kind == ThreadExit)
-        text += "\nContinue running the script?";
+    else if (severity == Severity::Continuable)
+        AppendFormat(text, "\n%s", MessageText(Message::ContinueRunning));
     if (text.size() > MaxDialogText - 1)
         text.resize(MaxDialogText - 1);
 
     g_script.current_line = line;
     int answer = platform::ShowMessageBox(text.c_str(), g_script.file_name,
-                                          kind == ThreadExit ? platform::MessageBoxYesNo : platform::MessageBoxOk);
+                                          severity == Severity::Continuable ? platform::MessageBoxYesNo : platform::MessageBoxOk);
     if (answer == platform::AnswerNo) {
         if (g_script.ready_to_execute)
-            ExitApp(ExitError, nullptr, 2);
+            g_host.exit_app(ExitError, nullptr, 2);
         return Fatal;
     }
     return kind;
 }
 
-ResultCode ReportLoadError(const char* message, const char* extra) {
+ResultCode ReportLoadText(const char* message, const char* extra) {
     if (g_script.current_line)
-        return ReportError(g_script.current_line, message, Fail, extra);
+        return ReportText(g_script.current_line, message, Severity::Error, extra);
     if (!message)
-        message = "Unk";
+        message = MessageText(Message::UnknownError);
     if (!extra)
         extra = "";
 
@@ -136,30 +149,61 @@ ResultCode ReportLoadError(const char* message, const char* extra) {
     }
 
     std::string text;
-    AppendFormat(text, "Error at line %u", g_script.current_line_number);
+    AppendFormat(text, MessageText(Message::LoadErrorHead), g_script.current_line_number);
     text += IncludeFilePart(g_script.current_file_index);
     text += ".\n\n";
     if (*extra)
-        AppendFormat(text, "Line Text: %-1.100s%s\nError: ", extra, strlen(extra) > 100 ? "..." : "");
+        AppendFormat(text, MessageText(Message::LoadErrorLineText), extra, strlen(extra) > 100 ? "..." : "");
     AppendFormat(text, "%s\n\n%s", message, ClosingSentence());
     platform::ShowMessageBox(text.c_str(), g_script.file_name,
                              platform::MessageBoxOk | platform::MessageBoxSetForeground);
     return Fail;
 }
 
-void ReportWarning(WarnMode mode, const char* message, const char* extra, Line* line) {
+// The text a report shows: a run-time error's gets the thread-exit sentence.
+std::string ShownText(const char* text, const char* row_text, Severity severity) {
+    if (!text)
+        text = "";
+    return severity == Severity::RunTimeError ? WithThreadExit(text, row_text) : std::string(text);
+}
+
+}  // namespace
+
+ResultCode ReportError(Line* line, Message message, Severity severity, const char* extra) {
+    return ReportText(line, ShownText(MessageText(message), MessageText(message), severity).c_str(), severity, extra);
+}
+
+ResultCode ReportError(Line* line, const FormattedMessage& message, Severity severity, const char* extra) {
+    return ReportText(line, ShownText(message.text.c_str(), MessageText(message.message), severity).c_str(), severity,
+                      extra);
+}
+
+ResultCode ReportError(Line* line, const char* text, Severity severity, const char* extra) {
+    return ReportText(line, ShownText(text, text ? text : "", severity).c_str(), severity, extra);
+}
+
+std::string RunTimeErrorText(Message message) { return WithThreadExit(MessageText(message), MessageText(message)); }
+
+ResultCode ReportLoadError(Message message, const char* extra) { return ReportLoadText(MessageText(message), extra); }
+
+ResultCode ReportLoadError(const FormattedMessage& message, const char* extra) {
+    return ReportLoadText(message.text.c_str(), extra);
+}
+
+ResultCode ReportLoadError(const char* text, const char* extra) { return ReportLoadText(text, extra); }
+
+void ReportWarning(WarnMode mode, Message warning, const char* extra, Line* line) {
     if (mode == WarnOff)
         return;
-    if (!message)
-        message = "";
+    const char* message = MessageText(warning);
     if (!extra)
         extra = "";
     std::string out;
-    AppendFormat(out, "%s (%d) : ==> Warning: %s\n",
+    AppendFormat(out, MessageText(Message::StandardOutputWarning),
                  FileNameOfIndex(line ? line->file_index : g_script.current_file_index),
                  static_cast<int>(line ? line->line_number : g_script.current_line_number), message);
     if (*extra)
-        AppendFormat(out, "     Specifically: %s\n", extra);
+        AppendFormat(out, MessageText(Message::StandardOutputSpecifics), extra);
     if (mode == WarnStdOut) {
         platform::WriteStandardOutput(out);
         return;
@@ -167,8 +211,8 @@ void ReportWarning(WarnMode mode, const char* message, const char* extra, Line* 
     platform::WriteDebugOutput(out.c_str());
     if (mode == WarnMsgBox) {
         if (line)
-            ReportError(line, message, Ok, extra);
+            ReportText(line, message, Severity::Warning, extra);
         else
-            ReportLoadError(message, extra);
+            ReportLoadText(message, extra);
     }
 }

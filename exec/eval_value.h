@@ -37,6 +37,7 @@ size_t FormatFloat(double number, char* buffer);
 // TkObject are never numbers; TkOperand is an integer when it carries a cached integer,
 // else its text decides; TkVar asks the variable.
 NumberType TokenNumberType(const EvalToken& token);
+inline bool TokenIsNumeric(const EvalToken& token) { return TokenNumberType(token) != NotNumber; }
 int64_t TokenToInteger(const EvalToken& token);
 double TokenToFloat(const EvalToken& token);
 // The value as text. Numbers are formatted into `number_buffer` (NumberBufferSize bytes);

@@ -6,7 +6,7 @@
 #include "exec/messages.h"
 #include "exec/object_seam.h"
 #include "exec/error_reporting.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "exec/thread_settings.h"
 #include "loader/command_table.h"
 #include "loader/script_model.h"
@@ -73,7 +73,7 @@ ResultCode AssignThrownValue(Variable& variable) {
                                                          line ? line->line_number : 0, value->text.c_str(),
                                                          value->extra.c_str());
             if (!object)
-                return ReportError(line, engine_messages::OutOfMemoryAtRunTime);
+                return ReportError(line, Message::OutOfMemory, Severity::RunTimeError);
             return variable.Assign(object);
         }
         return variable.Assign(value->text.c_str());

@@ -17,8 +17,8 @@
 #include "exec/loops.h"
 #include "exec/stack_guard.h"
 #include "exec/error_reporting.h"
-#include "host/lifecycle.h"
-#include "host/message_pump.h"
+#include "exec/host_interface.h"
+#include "exec/line_budget.h"
 #include "exec/thread_settings.h"
 #include "loader/command_table.h"
 #include "loader/function.h"
@@ -26,7 +26,6 @@
 #include "loader/script_model.h"
 #include "vars/variable.h"
 
-namespace messages = engine_messages;
 
 namespace {
 
@@ -105,7 +104,7 @@ Label* JumpLabel(Line& line) {
 // one, runs with the function's scope set aside, so that its lines work on global variables.
 ResultCode RunGosub(Line& line, Label& label) {
     if (NativeStackIsLow())
-        return ReportError(&line, messages::RecursionTooDeep, Fail, label.name);
+        return ReportError(&line, Message::RecursionTooDeep, Severity::RunTimeError, label.name);
     bool leaves_function = g_current_function &&
                            (line.related_line ? line.attribute != 0 : IsOutsideFunctions(label.target_line));
     Func* saved_function = g_current_function;
@@ -201,11 +200,11 @@ Line* LoopEndLine(const Line* loop_line) {
 Label* ResolveLabelAtRunTime(Line& line, const char* name) {
     Label* label = g_script.LookupLabel(name);
     if (!label || !label->target_line) {
-        ReportError(&line, messages::TargetLabelMissingAtRunTime, Fail, name);
+        ReportError(&line, Message::TargetLabelMissing, Severity::RunTimeError, name);
         return nullptr;
     }
     if (!IsJumpAllowed(&line, label->target_line)) {
-        ReportError(&line, messages::JumpIntoBlock);
+        ReportError(&line, Message::JumpIntoBlock, Severity::Error);
         return nullptr;
     }
     return label;
@@ -317,7 +316,7 @@ ResultCode RunLines(Line* start, ExecMode mode, EvalToken* result_token, Line** 
         case ActionBlockEnd:
             if (mode == ExecMode::UntilBlockEnd)
                 return Ok;
-            return ReportError(line, messages::ReturnBeforeBrace);
+            return ReportError(line, Message::ReturnBeforeBrace, Severity::RunTimeError);
 
         case ActionElse:
         case ActionCatch:
@@ -371,11 +370,11 @@ ResultCode RunLines(Line* start, ExecMode mode, EvalToken* result_token, Line** 
         case ActionExit:
             if (g_script.IsResident())
                 return ThreadExit;
-            ExitApp(ExitExit, nullptr, ExitCodeArgument(*line));
+            g_host.exit_app(ExitExit, nullptr, ExitCodeArgument(*line));
             return ThreadExit;  // an OnExit subroutine cancelled the exit: the thread still ends
 
         case ActionExitApp:
-            ExitApp(ExitExit, nullptr, ExitCodeArgument(*line));
+            g_host.exit_app(ExitExit, nullptr, ExitCodeArgument(*line));
             return ThreadExit;
 
         case ActionBreak:

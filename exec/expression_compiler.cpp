@@ -18,17 +18,16 @@
 
 namespace expression_compiler {
 
-namespace messages = expression_messages;
 
-ResultCode CompileError(Compilation& compilation, const char* message, const char* extra) {
-    ReportError(compilation.line, message, Fail, extra);
+ResultCode CompileError(Compilation& compilation, Message message, const char* extra) {
+    ReportError(compilation.line, message, Severity::Error, extra);
     return Fail;
 }
 
 CallSite* NewCallSite(Compilation& compilation, Func* function, int parameter_count, const char* text) {
     auto* site = static_cast<CallSite*>(g_script.arena.Allocate(sizeof(CallSite)));
     if (!site) {
-        CompileError(compilation, messages::OutOfMemory);
+        CompileError(compilation, Message::OutOfMemory);
         return nullptr;
     }
     *site = CallSite{function, parameter_count, 0, text};
@@ -233,9 +232,9 @@ ResultCode Converter::HandleSeparator(int& index) {
         if (top->kind == TkBegin) {
             if (kind == TkComma)
                 break;
-            return CompileError(c_, kind == TkCloseParen     ? messages::UnexpectedCloseParen
-                                    : kind == TkCloseBracket ? messages::UnexpectedCloseBracket
-                                                             : messages::UnexpectedCloseBrace);
+            return CompileError(c_, kind == TkCloseParen     ? Message::UnexpectedCloseParen
+                                    : kind == TkCloseBracket ? Message::UnexpectedCloseBracket
+                                                             : Message::UnexpectedCloseBrace);
         }
         if (Pop(index) != Ok)
             return Fail;
@@ -244,9 +243,9 @@ ResultCode Converter::HandleSeparator(int& index) {
     if (kind != TkComma) {
         TokenKind expected = kind == TkCloseParen ? TkOpenParen : kind == TkCloseBracket ? TkOpenBracket : TkOpenBrace;
         if (opener.kind != expected)
-            return CompileError(c_, kind == TkCloseParen     ? messages::UnexpectedCloseParen
-                                    : kind == TkCloseBracket ? messages::UnexpectedCloseBracket
-                                                             : messages::UnexpectedCloseBrace);
+            return CompileError(c_, kind == TkCloseParen     ? Message::UnexpectedCloseParen
+                                    : kind == TkCloseBracket ? Message::UnexpectedCloseBracket
+                                                             : Message::UnexpectedCloseBrace);
     }
     if (opener.kind != TkBegin && c_.current_list && EndParameter(index, opener) != Ok)
         return Fail;
@@ -265,7 +264,7 @@ ResultCode Converter::HandleSeparator(int& index) {
     case TkCloseParen: {
         CallSite* list = c_.current_list;
         if (list && list->function && list->parameter_count < list->function->minimum_parameters && !list->is_variadic)
-            return CompileError(c_, messages::TooFewParameters, list->text);
+            return CompileError(c_, Message::TooFewParameters, list->text);
         --c_.stack_count;  // the "(" itself produces nothing
         c_.current_list = opener.saved_list;
         if (Top()->kind == TkCall)
@@ -278,7 +277,7 @@ ResultCode Converter::HandleSeparator(int& index) {
         if (kind == TkCloseBracket && c_.infix[index].position[1] == '(') {
             // a[b](c) calls the method b of a; anything longer before "(" is refused.
             if (site.function != &OpMemberGet || site.parameter_count != 2)
-                return CompileError(c_, messages::UnsupportedMethodCall, site.text);
+                return CompileError(c_, Message::UnsupportedMethodCall, site.text);
             site.function = &OpMethodCall;
             ++index;
             EvalToken& paren = Infix(index);
@@ -299,14 +298,14 @@ ResultCode Converter::EndParameter(int index, EvalToken& opener) {
     TokenKind previous_kind = Infix(index - 1).kind;
     bool right_after_opener = &Infix(index - 1) == &opener;
     if (kind != TkComma && previous_kind == TkComma)
-        return CompileError(c_, messages::BlankParameter, c_.current_list->text);
+        return CompileError(c_, Message::BlankParameter, c_.current_list->text);
     if (kind != TkComma && right_after_opener)
         return Ok;  // f() and [] pass nothing
 
     CallSite& site = *c_.current_list;
     Func* function = site.function;
     if (function && !site.is_variadic && !function->is_variadic && site.parameter_count >= function->parameter_count)
-        return CompileError(c_, messages::TooManyParameters, site.text);
+        return CompileError(c_, Message::TooManyParameters, site.text);
 
     if (kind == TkComma && (previous_kind == TkComma || right_after_opener)) {
         // f(a,,b): the middle parameter takes its default, which only user functions have.
@@ -316,7 +315,7 @@ ResultCode Converter::EndParameter(int index, EvalToken& opener) {
                                              ? &function->parameters[site.parameter_count]
                                              : nullptr;
         if (!parameter || parameter->default_kind == DefaultNone)
-            return CompileError(c_, messages::BlankParameter, site.text);
+            return CompileError(c_, Message::BlankParameter, site.text);
         EvalToken* value = nullptr;
         switch (parameter->default_kind) {
         case DefaultString:
@@ -342,7 +341,7 @@ ResultCode Converter::EndParameter(int index, EvalToken& opener) {
         !IsOperatorFunction(function) && AsciiEqualIgnoringCase(function->name, "DllCall"))
         ResolveDllFunction(index);
     if (opener.kind == TkOpenBrace && site.parameter_count % 2 != 0)
-        return CompileError(c_, messages::MissingKeyInObjectLiteral);
+        return CompileError(c_, Message::MissingKeyInObjectLiteral);
     return Ok;
 }
 
@@ -367,9 +366,9 @@ ResultCode Converter::HandleColon(int index) {
     for (;;) {
         EvalToken* top = Top();
         switch (top->kind) {
-        case TkBegin: return CompileError(c_, messages::ColonWithoutQuestionMark);
-        case TkOpenParen: return CompileError(c_, messages::MissingCloseParenBeforeColon);
-        case TkOpenBracket: return CompileError(c_, messages::MissingCloseBracketBeforeColon);
+        case TkBegin: return CompileError(c_, Message::ColonWithoutQuestionMark);
+        case TkOpenParen: return CompileError(c_, Message::MissingCloseParenBeforeColon);
+        case TkOpenBracket: return CompileError(c_, Message::MissingCloseBracketBeforeColon);
         case TkOpenBrace:
             ++c_.current_list->parameter_count;  // the key just written
             return Ok;
@@ -416,9 +415,9 @@ ResultCode Converter::Finish(int index) {
     for (;;) {
         switch (Top()->kind) {
         case TkBegin: return MakeFinalArray();
-        case TkOpenParen: return CompileError(c_, messages::MissingCloseParen);
-        case TkOpenBracket: return CompileError(c_, messages::MissingCloseBracket);
-        case TkOpenBrace: return CompileError(c_, messages::MissingCloseBrace);
+        case TkOpenParen: return CompileError(c_, Message::MissingCloseParen);
+        case TkOpenBracket: return CompileError(c_, Message::MissingCloseBracket);
+        case TkOpenBrace: return CompileError(c_, Message::MissingCloseBrace);
         default:
             if (Pop(index) != Ok)
                 return Fail;
@@ -433,7 +432,7 @@ ResultCode Converter::MakeFinalArray() {
     size_t size = sizeof(EvalToken) * static_cast<size_t>(count + 2);
     auto* block = size <= LoadArena::BlockSize ? static_cast<EvalToken*>(g_script.arena.Allocate(size)) : nullptr;
     if (!block)
-        return CompileError(c_, messages::OutOfMemory);
+        return CompileError(c_, Message::OutOfMemory);
     block[0] = EvalToken{};
     block[0].kind = TkBegin;
     block[0].int_value = count;
@@ -446,7 +445,7 @@ ResultCode Converter::MakeFinalArray() {
             if (IsNumber(token.text, AllowNegative) == IntegerNumber) {
                 auto* cell = static_cast<int64_t*>(g_script.arena.Allocate(sizeof(int64_t)));
                 if (!cell)
-                    return CompileError(c_, messages::OutOfMemory);
+                    return CompileError(c_, Message::OutOfMemory);
                 *cell = TextToInteger(token.text);
                 token.cached_integer = cell;
             }

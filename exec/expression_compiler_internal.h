@@ -3,6 +3,7 @@
 #pragma once
 
 #include "exec/eval_token.h"
+#include "exec/messages.h"
 #include "exec/result_code.h"
 #include "loader/script_model.h"
 
@@ -44,7 +45,7 @@ struct Compilation {
 };
 
 // Reports a load error against the line being compiled and returns Fail.
-ResultCode CompileError(Compilation& compilation, const char* message, const char* extra = nullptr);
+ResultCode CompileError(Compilation& compilation, Message message, const char* extra = nullptr);
 // A call site in the load-time arena; null after reporting "Out of memory.".
 CallSite* NewCallSite(Compilation& compilation, Func* function, int parameter_count, const char* text);
 

@@ -57,8 +57,6 @@ int64_t KnownIntegerOf(const EvalToken& token) {
     }
 }
 
-namespace messages = expression_messages;
-
 // Intermediate texts come from a fixed area in pieces of up to LargestScratchPiece bytes
 // while it lasts; larger pieces and the rest come from the heap, at most MaxHeapBlocks per
 // evaluation, which bounds what one runaway expression can hold.
@@ -130,7 +128,7 @@ private:
         return Step::Failed;
     }
     Step OutOfMemory() {
-        ReportError(&line_, messages::OutOfMemoryAtRunTime, Fail);
+        ReportError(&line_, Message::OutOfMemory, Severity::RunTimeError);
         return Failure();
     }
 
@@ -180,7 +178,7 @@ char* Evaluation::Allocate(size_t size) {
     }
     char* block = f_.heap_blocks.size() < MaxHeapBlocks ? static_cast<char*>(malloc(size)) : nullptr;
     if (!block) {
-        ReportError(&line_, messages::OutOfMemoryAtRunTime, Fail);
+        ReportError(&line_, Message::OutOfMemory, Severity::RunTimeError);
         return nullptr;
     }
     f_.heap_blocks.push_back(block);

@@ -17,7 +17,6 @@ namespace expression_compiler {
 
 namespace {
 
-namespace messages = expression_messages;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsNameCharacter(char c) {
@@ -114,7 +113,7 @@ private:
 InfixToken* Scanner::Append(TokenKind kind, const char* position) {
     // The end token always fits: the arrays hold one more than the longest expression.
     if (kind != TkEnd && c_.infix_count >= MaxExpressionTokens - 1) {
-        CompileError(c_, messages::ExpressionTooLong);
+        CompileError(c_, Message::ExpressionTooLong);
         return nullptr;
     }
     InfixToken& infix = c_.infix[c_.infix_count++];
@@ -145,7 +144,7 @@ char* Scanner::CopyText(const char* start, const char* end) {
 Func* Scanner::FunctionNamed(const char* name) {
     Func* function = LookupFunction(name);
     if (!function)
-        CompileError(c_, messages::NonexistentFunction, name);
+        CompileError(c_, Message::NonexistentFunction, name);
     return function;
 }
 
@@ -269,7 +268,7 @@ ResultCode Scanner::ScanOperator() {
     case '^': ok = p[1] == '=' ? AppendOperator(TkAssignBitXor, 2) : AppendOperator(TkBitXor, 1); break;
     case '{': {
         if (after_operand)
-            return CompileError(c_, messages::UnexpectedOpenBrace);
+            return CompileError(c_, Message::UnexpectedOpenBrace);
         Func* object = FunctionNamed("Object");
         ok = object && AppendCall(TkOpenBrace, object, 0, p) && (++cursor_, true);
         break;
@@ -307,7 +306,7 @@ ResultCode Scanner::ScanStringLiteral() {
     const char* p = start + 1;
     for (;; ++p) {
         if (p >= c_.text_end || *p == '\0')
-            return CompileError(c_, messages::MissingCloseQuote);
+            return CompileError(c_, Message::MissingCloseQuote);
         if (*p == '"') {
             if (p[1] != '"')
                 break;
@@ -341,7 +340,7 @@ ResultCode Scanner::ScanDot() {
     bool blank_before = p > c_.text && IsBlank(p[-1]);
     if (IsBlank(p[1])) {
         if (!blank_before)
-            return CompileError(c_, messages::UnsupportedDot, p);
+            return CompileError(c_, Message::UnsupportedPeriod, p);
         return AppendOperator(TkConcat, 1) ? Ok : Fail;
     }
     if (PreviousYieldsOperand() && p > c_.text && !blank_before)
@@ -366,9 +365,9 @@ ResultCode Scanner::ScanMemberName() {
         ++p;
     // An empty name is allowed only for x.(), which calls the function x holds.
     if (p == name && *p != '(')
-        return CompileError(c_, messages::UnsupportedDot, dot);
+        return CompileError(c_, Message::UnsupportedPeriod, dot);
     if (!EndsOperand(*p))
-        return CompileError(c_, messages::OnlyAlphanumeric, p);
+        return CompileError(c_, Message::OnlyAlphanumeric, p);
     char* name_text = CopyText(name, p);
     if (!name_text)
         return Fail;
@@ -432,7 +431,7 @@ ResultCode Scanner::ScanReference() {
         if (!reference.target) {
             // Calls are bound before compiling; one that is not names no function.
             std::string name(reference.marker, reference.length);
-            return CompileError(c_, messages::NonexistentFunction, name.c_str());
+            return CompileError(c_, Message::NonexistentFunction, name.c_str());
         }
         if (!ConcatenateIfAfterOperand(reference.marker))
             return Fail;
@@ -495,7 +494,7 @@ ResultCode Scanner::ScanDoubleReference(const char* end) {
     auto* list = list_size <= LoadArena::BlockSize ? static_cast<ArgRef*>(g_script.arena.Allocate(list_size)) : nullptr;
     char* text = list ? CopyText(start, end) : nullptr;
     if (!text)
-        return CompileError(c_, messages::OutOfMemory);
+        return CompileError(c_, Message::OutOfMemory);
     int index = 0;
     for (; HasReference() && reference_->marker < end; ++reference_) {
         if (*reference_->marker != deref)

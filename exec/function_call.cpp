@@ -42,8 +42,6 @@ namespace {
 // that a recursive function does not allocate a backup per call.
 std::vector<FunctionCallState::SavedLocal> g_saved_locals;
 
-namespace messages = expression_messages;
-
 // The largest buffer the variable layer takes from the arena.
 constexpr uint32_t LargestArenaBuffer = 64;
 
@@ -206,7 +204,7 @@ bool CallBuiltIn(Func& function, EvalToken& result, ResultCode& code, EvalToken*
     result.function_name = function.name;
     result.heap_block = nullptr;
     if (!function.routine) {
-        code = ReportError(g_script.current_line, messages::FunctionNotAvailable, Fail,
+        code = ReportError(g_script.current_line, Message::FunctionNotAvailable, Severity::Error,
                            IsOperatorFunction(&function) ? nullptr : function.name);
         return false;
     }
@@ -316,7 +314,7 @@ bool CallFunction(Func& function, EvalToken& result, ResultCode& code, EvalToken
 
     SetTextToken(result, TkString, "");
     if (NativeStackIsLow()) {
-        code = ReportError(g_script.current_line, engine_messages::RecursionTooDeep, Fail, function.name);
+        code = ReportError(g_script.current_line, Message::RecursionTooDeep, Severity::RunTimeError, function.name);
         return false;
     }
     IObject* rest = nullptr;
@@ -350,7 +348,7 @@ bool CallFunction(Func& function, EvalToken& result, ResultCode& code, EvalToken
                 ConvertToValue(*parameters[j], state);
         }
         if (!TryBackupLocals(function, state)) {
-            code = ReportError(g_script.current_line, messages::OutOfMemoryAtRunTime, Fail, function.name);
+            code = ReportError(g_script.current_line, Message::OutOfMemory, Severity::RunTimeError, function.name);
             return false;
         }
     }

@@ -28,7 +28,7 @@ std::string FormatLogLine(const Line* line, WithCarriageReturn with_carriage_ret
     snprintf(number, sizeof number, "%03u: ", line->line_number);
     std::string text = number;
     if (timing.timed && timing.still_waiting) {
-        snprintf(number, sizeof number, view_messages::StillWaiting, timing.elapsed_milliseconds / 1000.0);
+        snprintf(number, sizeof number, MessageText(Message::StillWaiting), timing.elapsed_milliseconds / 1000.0);
         text += number;
     }
 
@@ -55,7 +55,7 @@ std::string FormatLogLine(const Line* line, WithCarriageReturn with_carriage_ret
             text.append(",").append(ArgText(line, i));
     }
     if (timing.timed && !timing.still_waiting && timing.elapsed_milliseconds) {
-        snprintf(number, sizeof number, view_messages::Elapsed, timing.elapsed_milliseconds / 1000.0);
+        snprintf(number, sizeof number, MessageText(Message::ElapsedSeconds), timing.elapsed_milliseconds / 1000.0);
         text += number;
     }
     text += with_carriage_return == WithCarriageReturn::Yes ? "\r\n" : "\n";

@@ -4,8 +4,9 @@
 #include "exec/argument_expansion.h"
 #include "exec/engine_internal.h"
 #include "exec/execution_engine.h"
-#include "host/message_pump.h"
-#include "host/pseudo_threads.h"
+#include "exec/host_interface.h"
+#include "exec/line_budget.h"
+#include "exec/pseudo_threads.h"
 #include "exec/thread_settings.h"
 #include "loader/script_model.h"
 #include "platform/platform.h"
@@ -32,13 +33,13 @@ void LogLineAt(Line& line, uint32_t tick) {
 // Messages are looked at no more often than the thread's peek frequency, since each look is a
 // system call; the rest of SetBatchLines is taken only here, between lines.
 void RunLinePreamble(Line& line) {
-    if (g_message_loop_hooks.close_open_clipboard)
-        g_message_loop_hooks.close_open_clipboard();
+    if (g_host.close_open_clipboard)
+        g_host.close_open_clipboard();
 
     uint32_t now = platform::TickCount();
     if (now - g_last_message_check_tick > static_cast<uint32_t>(g_thread->peek_frequency)) {
-        if (MessageIsWaiting()) {
-            (void)PumpMessages(-1, PumpMode::ReturnAfterMessages);
+        if (g_host.message_is_waiting()) {
+            (void)g_host.pump_messages(-1, PumpMode::ReturnAfterMessages);
             now = platform::TickCount();
         }
         g_last_message_check_tick = now;
@@ -55,7 +56,7 @@ void RunLinePreamble(Line& line) {
     bool budget_spent = thread.lines_per_batch >= 0 && g_lines_executed >= static_cast<uint64_t>(thread.lines_per_batch);
     bool rest_due = thread.rest_interval >= 0 && now - g_last_rest_tick >= static_cast<uint32_t>(thread.rest_interval);
     if (budget_spent || rest_due) {
-        (void)PumpMessages(10, PumpMode::ReturnAfterMessages);
+        (void)g_host.pump_messages(10, PumpMode::ReturnAfterMessages);
         ResetLineBudget();
         now = platform::TickCount();
     }

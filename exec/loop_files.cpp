@@ -13,7 +13,6 @@
 #include "loader/script_model.h"
 #include "vars/variable.h"
 
-namespace messages = engine_messages;
 
 namespace {
 
@@ -177,7 +176,7 @@ void RunFilePatternLoop(LoopBody& body) {
     Line& line = body.loop_line();
     LoopMode mode = ModeOf(g_arg_text[1]);
     if (mode == InvalidMode)
-        return body.End(ReportError(&line, messages::Parameter2InvalidAtRunTime, Fail, g_arg_text[1]));
+        return body.End(ReportError(&line, Message::Parameter2Invalid, Severity::RunTimeError, g_arg_text[1]));
     bool recurse = strcmp(g_arg_text[2], "1") == 0;
     std::string pattern(g_arg_text[0], strnlen(g_arg_text[0], MaxPath - 1));
     size_t backslash = pattern.rfind('\\');
@@ -192,9 +191,9 @@ void RunRegistryLoop(LoopBody& body) {
     Line& line = body.loop_line();
     LoopMode mode = ModeOf(g_arg_text[2]);
     if (mode == InvalidMode)
-        return body.End(ReportError(&line, messages::Parameter3InvalidAtRunTime, Fail, g_arg_text[2]));
+        return body.End(ReportError(&line, Message::Parameter3Invalid, Severity::RunTimeError, g_arg_text[2]));
     if (!platform::RegistryIsAvailable())
-        return body.End(ReportError(&line, messages::RegistryLoopNeedsWindows));
+        return body.End(ReportError(&line, Message::RegistryLoopNeedsWindows, Severity::RunTimeError));
     bool recurse = strcmp(g_arg_text[3], "1") == 0;
     std::string computer;
     platform::RegistryRoot root = ParseRoot(g_arg_text[0], &computer);

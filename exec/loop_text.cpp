@@ -25,18 +25,20 @@ ReadLoopStream* g_innermost_read_stream = nullptr;
 
 bool IsOneOf(char c, const std::string& set) { return set.find(c) != std::string::npos; }
 
-std::string TrimmedBy(const std::string& field, const std::string& omit) {
-    if (omit.empty())
-        return field;
-    size_t start = 0, end = field.size();
-    while (start < end && IsOneOf(field[start], omit))
-        ++start;
-    while (end > start && IsOneOf(field[end - 1], omit))
-        --end;
-    return field.substr(start, end - start);
+// Sets `field` to the `length` bytes at `text` without the characters of `omit` at either end.
+void AssignTrimmed(std::string& field, const char* text, size_t length, const std::string& omit) {
+    size_t start = 0, end = length;
+    if (!omit.empty()) {
+        while (start < end && IsOneOf(text[start], omit))
+            ++start;
+        while (end > start && IsOneOf(text[end - 1], omit))
+            --end;
+    }
+    field.assign(text + start, end - start);
 }
 
-// Runs the body with `field` as A_LoopField; false once the loop ended.
+// Runs the body with `field` as A_LoopField; false once the loop ended. One field buffer serves
+// every pass: it is refilled only after the pass that reads it has finished.
 bool RunField(LoopBody& body, const std::string& field) {
     g_thread->loop_field = field.c_str();
     return body.RunIteration();
@@ -47,29 +49,37 @@ bool RunField(LoopBody& body, const std::string& field) {
 // closing quote up to the next comma is dropped.
 void ParseCsv(LoopBody& body, const std::string& input, const std::string& omit) {
     size_t position = 0;
+    std::string quoted;
+    std::string field;
     for (;;) {
-        std::string field;
         size_t comma;
         if (position < input.size() && input[position] == '"') {
+            quoted.clear();
             size_t p = position + 1;
             while (p < input.size()) {
-                if (input[p] == '"') {
-                    if (p + 1 < input.size() && input[p + 1] == '"') {
-                        field += '"';
-                        p += 2;
-                        continue;
-                    }
-                    ++p;
+                size_t quote = input.find('"', p);
+                if (quote == std::string::npos) {
+                    quoted.append(input, p, std::string::npos);
+                    p = input.size();
                     break;
                 }
-                field += input[p++];
+                quoted.append(input, p, quote - p);
+                if (quote + 1 < input.size() && input[quote + 1] == '"') {
+                    quoted += '"';
+                    p = quote + 2;
+                    continue;
+                }
+                p = quote + 1;
+                break;
             }
             comma = input.find(',', p);
+            AssignTrimmed(field, quoted.data(), quoted.size(), omit);
         } else {
             comma = input.find(',', position);
-            field = input.substr(position, comma == std::string::npos ? std::string::npos : comma - position);
+            size_t end = comma == std::string::npos ? input.size() : comma;
+            AssignTrimmed(field, input.data() + position, end - position, omit);
         }
-        if (!RunField(body, TrimmedBy(field, omit)) || comma == std::string::npos)
+        if (!RunField(body, field) || comma == std::string::npos)
             return;
         position = comma + 1;
     }
@@ -121,10 +131,13 @@ void RunParseLoop(LoopBody& body) {
         return;
     }
     size_t position = 0;
+    std::string field;
     for (;;) {
-        size_t end = input.find_first_of(delimiters, position);
-        std::string field = input.substr(position, end == std::string::npos ? std::string::npos : end - position);
-        if (!RunField(body, TrimmedBy(field, omit)) || end == std::string::npos)
+        size_t end = delimiters.size() == 1 ? input.find(delimiters[0], position)
+                                            : input.find_first_of(delimiters, position);
+        size_t field_end = end == std::string::npos ? input.size() : end;
+        AssignTrimmed(field, input.data() + position, field_end - position, omit);
+        if (!RunField(body, field) || end == std::string::npos)
             return;
         position = end + 1;
     }

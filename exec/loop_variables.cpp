@@ -25,10 +25,21 @@ size_t Deliver(char* buffer, const char* text, size_t length) {
 size_t Deliver(char* buffer, const std::string& text) { return Deliver(buffer, text.data(), text.size()); }
 size_t Deliver(char* buffer, const char* text) { return Deliver(buffer, text, strlen(text)); }
 
+// A_Index is read on every pass of many loops, often inside a dynamic name (field%A_Index%):
+// its decimal digits are written by hand, which costs a tenth of a formatted print.
 size_t GetIndex(char* buffer, const char*) {
     char text[24];
-    int length = snprintf(text, sizeof text, "%" PRId64, g_thread->expression.loop_index);
-    return Deliver(buffer, text, static_cast<size_t>(length));
+    char* end = text + sizeof text;
+    char* start = end;
+    int64_t index = g_thread->expression.loop_index;
+    uint64_t magnitude = index < 0 ? 0 - static_cast<uint64_t>(index) : static_cast<uint64_t>(index);
+    do {
+        *--start = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (index < 0)
+        *--start = '-';
+    return Deliver(buffer, start, static_cast<size_t>(end - start));
 }
 
 size_t GetLoopField(char* buffer, const char*) {

@@ -100,7 +100,7 @@ void RunForLoop(LoopBody& body) {
     IObject* object = token.object;
     if (!g_enumeration.new_enum || !g_enumeration.next) {
         ReleaseObjectReference(object);
-        return body.End(ReportError(&line, engine_messages::EnumerationNotAvailable));
+        return body.End(ReportError(&line, Message::EnumerationNotAvailable, Severity::RunTimeError));
     }
     IObject* enumerator = g_enumeration.new_enum(object, result);
     ReleaseObjectReference(object);

@@ -1,6 +1,6 @@
 // Where expressions meet the object model: the nine operator functions that object syntax
-// compiles into, and the few object services the evaluator needs (reference counting and
-// the arrays of variadic calls). The object model installs the routines and services when it
+// compiles into, and the few object services the evaluator and the variables need (the one
+// reference count, and the arrays of variadic calls). The object model installs the routines and services when it
 // starts; until then object syntax compiles fully, its operator calls are refused at run
 // time like any built-in without a routine, and no value is ever an object.
 #pragma once

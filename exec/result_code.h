@@ -4,14 +4,14 @@
 
 enum ResultCode : int {
     Fail = 0,        // an ordinary error: loading stops, or the current thread ends
-    Ok = 1,          // success; also the "warning" kind of ReportError
+    Ok = 1,          // success; also what ReportError returns for a warning
     Fatal = 2,       // the user chose to stop after a continuable error
     CondTrue = 3,
     CondFalse = 4,
     LoopBreak = 5,
     LoopContinue = 6,
     Returned = 7,
-    ThreadExit = 8,  // also the "continuable error" kind of ReportError
+    ThreadExit = 8,  // also what ReportError returns when the user goes on after a continuable error
 };
 
 enum class ExecMode {

@@ -4,7 +4,7 @@
 #include "exec/execution_engine.h"
 #include "host/host_services.h"
 #include "host/lifecycle.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "exec/thread_settings.h"
 #include "loader/directives.h"
 #include "loader/script_model.h"

@@ -3,8 +3,6 @@
 
 #include "loader/ascii_text.h"
 
-std::vector<std::string> g_script_parameters;
-
 namespace {
 
 bool SwitchIs(const char* argument, const char* short_form, const char* long_form) {

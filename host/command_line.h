@@ -16,7 +16,3 @@ struct CommandLine {
 // ignoring case; the first argument that is not a switch starts the parameters, and from
 // there on every argument is a parameter, switches included.
 CommandLine ParseCommandLine(int argument_count, const char* const arguments[]);
-
-// The parameters of this run, kept for the variables layer, which creates the variables
-// "0", "1", ... from them when the program starts.
-extern std::vector<std::string> g_script_parameters;

@@ -15,6 +15,7 @@
 #include "host/startup.h"
 #include "exec/error_reporting.h"
 #include "host/host_registration.h"
+#include "host/host_services.h"
 #include "host/load_sequence.h"
 #include "host/message_pump.h"
 #include "host/script_paths.h"
@@ -68,7 +69,7 @@ bool NeedsWindows(ActionType action) {
 }
 
 ResultCode RefuseWindowsCommand(Line& line) {
-    return ReportError(&line, engine_messages::CommandNeedsWindows, Fail, CommandName(line.action_type));
+    return ReportError(&line, Message::CommandNeedsWindows, Severity::RunTimeError, CommandName(line.action_type));
 }
 
 void RefuseWindowsCommands() {
@@ -103,6 +104,7 @@ std::string ScriptPathAsExecutable(const std::string& script) {
 }  // namespace
 
 int main(int argument_count, char* arguments[]) {
+    InstallHostInterface(MakeHostInterface());
     RegisterHostRoutines();
     RegisterBuiltInVariables();
     RefuseWindowsCommands();
@@ -110,7 +112,7 @@ int main(int argument_count, char* arguments[]) {
 
     CommandLine command_line = ParseCommandLine(argument_count, arguments);
     if (command_line.parameters.empty()) {
-        fprintf(stderr, "usage: qlsnative [/ErrorStdOut] [/R] [/F] SCRIPT [PARAMETERS...]\n");
+        fputs(MessageText(Message::NativeUsage), stderr);
         return 2;
     }
     std::string script_file = command_line.parameters.front();
@@ -118,7 +120,7 @@ int main(int argument_count, char* arguments[]) {
 
     std::ifstream input(script_file, std::ios::binary);
     if (!input) {
-        fprintf(stderr, "qlsnative: cannot read '%s'\n", script_file.c_str());
+        fputs(FormatMessageText(Message::NativeCannotRead, script_file.c_str()).text.c_str(), stderr);
         return 2;
     }
     // Kept until exit: the reader, like the packed run-time's, reads the text in place.

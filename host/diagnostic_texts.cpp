@@ -20,12 +20,11 @@
 
 namespace {
 
-using namespace view_messages;
 
 constexpr size_t ViewRoom = 65535;
 
 std::string LineLogText(int line_limit) {
-    std::string text = LinesHeader;
+    std::string text = MessageText(Message::LinesHeader);
     uint32_t now = platform::TickCount();
     // The newest `line_limit` entries, oldest first.
     std::vector<const LineLogEntry*> entries;
@@ -101,19 +100,19 @@ std::string VariablesText() {
     if (!function && g_thread)
         function = g_thread->function_set_aside;
     if (function) {
-        text += LocalVariablesFor;
+        text += MessageText(Message::LocalVariablesFor);
         text += function->name;
         text += "()";
-        text += DashedLine;
+        text += MessageText(Message::DashedLine);
         AppendVariables(text, function->variables, function->variable_count, function->overflow_variables,
                         function->overflow_variable_count);
         text += "\r\n\r\n";
     }
-    text += GlobalVariables;
-    text += DashedLine;
+    text += MessageText(Message::GlobalVariables);
+    text += MessageText(Message::DashedLine);
     AppendVariables(text, g_script.variables, g_script.variable_count, g_script.overflow_variables,
                     g_script.overflow_variable_count);
-    return text + RefreshHint;
+    return text + MessageText(Message::RefreshHint);
 }
 
 }  // namespace
@@ -126,7 +125,7 @@ std::string ListLinesText() {
         if (text.size() + 25 < ViewRoom)
             break;
     }
-    return text + RefreshHint;
+    return text + MessageText(Message::RefreshHint);
 }
 
 std::string ListVarsText() { return VariablesText(); }

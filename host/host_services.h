@@ -4,7 +4,12 @@
 // way.
 #pragma once
 
+#include "exec/host_interface.h"
 #include "exec/result_code.h"
+
+// What this host offers the engine, for InstallHostInterface at start: every entry point
+// (the Win32 program, the native console, the tests) installs it before anything else runs.
+HostInterface MakeHostInterface();
 
 // Destroys the main window if it exists, marking the destruction as the program's own so that
 // it does not start another exit.

@@ -8,19 +8,28 @@
 #include <string>
 
 #include "host/diagnostic_views.h"
+#include "host/lifecycle.h"
+#include "host/message_pump.h"
 #include "exec/error_reporting.h"
 #include "exec/messages.h"
 #include "loader/script_model.h"
 #include "platform/platform.h"
+
+// No tray icon, menu, clipboard or window: those entries stay empty.
+HostInterface MakeHostInterface() {
+    HostInterface host;
+    host.pump_messages = PumpMessages;
+    host.message_is_waiting = MessageIsWaiting;
+    host.exit_app = ExitApp;
+    return host;
+}
 
 void DestroyMainWindowByProgram() {}
 
 void FinalExit(int exit_code) { exit(exit_code); }
 
 void ShowCriticalError(const char* message) {
-    std::string text = "Critical Error: ";
-    text += message;
-    text += "\n\nThe program will exit.";
+    std::string text = FormatMessageText(Message::CriticalError, message).text;
     platform::ShowMessageBox(text.c_str(), g_script.file_spec, platform::MessageBoxOk | platform::MessageBoxSetForeground);
 }
 
@@ -28,7 +37,7 @@ void ShowCriticalError(const char* message) {
 // copy of itself to start.
 bool TryStartProgram(const char*, const char*, const char*) { return false; }
 ResultCode StartProgramAsRun(const char*, const char*, const char*) {
-    return ReportError(g_script.current_line, engine_messages::CommandNeedsWindows, Fail);
+    return ReportError(g_script.current_line, Message::CommandNeedsWindows, Severity::RunTimeError);
 }
 
 // The native loop polls the timers itself each time it runs.

@@ -1,4 +1,5 @@
-// The Win32 host's part in ending the process and starting a new copy of it.
+// The Win32 host's part in ending the process and starting a new copy of it, and what it
+// offers the engine.
 #include "host/host_services.h"
 
 #include <windows.h>
@@ -7,9 +8,25 @@
 #include <cstdlib>
 #include <string>
 
+#include "exec/messages.h"
+#include "host/lifecycle.h"
 #include "host/main_window_win.h"
+#include "host/message_pump.h"
+#include "lib/clipboard_win.h"
 #include "lib/run_launch_win.h"
 #include "loader/script_model.h"
+
+HostInterface MakeHostInterface() {
+    HostInterface host;
+    host.pump_messages = PumpMessages;
+    host.message_is_waiting = MessageIsWaiting;
+    host.exit_app = ExitApp;
+    host.refresh_tray_icon = [] { UpdateTrayIcon(); };
+    host.show_suspended_in_menu = ShowSuspendedInMenu;
+    host.close_open_clipboard = CloseClipboardBeforeLine;
+    host.main_window = [] { return static_cast<void*>(g_main_window); };
+    return host;
+}
 
 void FinalExit(int exit_code) {
     PostQuitMessage(exit_code);
@@ -20,9 +37,7 @@ void FinalExit(int exit_code) {
 }
 
 void ShowCriticalError(const char* message) {
-    std::string text = "Critical Error: ";
-    text += message;
-    text += "\n\nThe program will exit.";
+    std::string text = FormatMessageText(Message::CriticalError, message).text;
     MessageBoxA(g_main_window, text.c_str(), g_script.file_spec, MB_OK | MB_SETFOREGROUND);
 }
 

@@ -8,7 +8,7 @@
 #include "host/diagnostic_views.h"
 #include "host/message_pump.h"
 #include "exec/messages.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "host/script_timers.h"
 #include "exec/thread_settings.h"
 #include "input/key_names.h"
@@ -68,18 +68,18 @@ std::string KeyHistoryViewText() {
 
     std::string text;
     char line[512];
-    snprintf(line, sizeof line, view_messages::KeyHistoryHead, title, g_installed_hooks & 1 ? "yes" : "no",
+    snprintf(line, sizeof line, MessageText(Message::KeyHistoryHead), title, g_installed_hooks & 1 ? "yes" : "no",
              g_installed_hooks & 2 ? "yes" : "no",
              static_cast<unsigned>(g_enabled_timer_count), static_cast<unsigned>(g_timer_count));
     text += line;
     text += timers;
-    snprintf(line, sizeof line, view_messages::KeyHistoryThreads, interrupted,
-             interrupted ? view_messages::Preempted : "", paused,
+    snprintf(line, sizeof line, MessageText(Message::KeyHistoryThreads), interrupted,
+             interrupted ? MessageText(Message::Preempted) : "", paused,
              g_running_thread_count, g_sleeping_layer_count, modifiers);
     text += line;
     // The hook's part: its modifier states, the column header and the recorded events.
     text += KeyHistoryText();
-    text += g_load_settings.key_history_size > 0 ? view_messages::RefreshHint : view_messages::KeyHistoryDisabled;
+    text += g_load_settings.key_history_size > 0 ? MessageText(Message::RefreshHint) : MessageText(Message::KeyHistoryDisabled);
     return text;
 }
 

@@ -6,7 +6,7 @@
 #include "exec/execution_engine.h"
 #include "exec/messages.h"
 #include "host/host_services.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "exec/thread_settings.h"
 #include "platform/platform.h"
 
@@ -67,7 +67,7 @@ ResultCode Reload(ShowErrors show_errors) {
     if (show_errors == ShowErrors::Yes)
         return StartProgramAsRun(g_script.quoted_executable_path, "/restart", g_initial_working_directory);
     if (!TryStartProgram(g_script.quoted_executable_path, "/restart", g_initial_working_directory))
-        platform::ShowMessageBox(host_messages::ReloadFailed, g_script.file_name,
+        platform::ShowMessageBox(MessageText(Message::ReloadFailed), g_script.file_name,
                                  platform::MessageBoxOk | platform::MessageBoxSetForeground);
     return Ok;
 }

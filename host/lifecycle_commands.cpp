@@ -13,7 +13,7 @@ ResultCode RunOnExitCommand(Line& line) {
     if (!label && *g_arg_text[0]) {
         label = g_script.LookupLabel(g_arg_text[0]);
         if (!label)
-            return ReportError(&line, host_messages::TargetLabelMissing);
+            return ReportError(&line, Message::TargetLabelMissing, Severity::RunTimeError);
     }
     g_script.on_exit_label = label;
     return Ok;

@@ -7,6 +7,7 @@
 
 #include "host/command_line.h"
 #include "host/host_registration.h"
+#include "host/host_services.h"
 #include "exec/error_reporting.h"
 #include "host/load_sequence.h"
 #include "host/main_window_win.h"
@@ -33,7 +34,7 @@ void ReadWorkingDirectory() {
         g_working_directory[0] = '\0';
     char* copy = static_cast<char*>(malloc(strlen(g_working_directory) + 1));
     if (!copy) {
-        ReportLoadError("Out of memory.");
+        ReportLoadError(Message::OutOfMemory);
         g_initial_working_directory = "";
         return;
     }
@@ -88,6 +89,7 @@ void InitialiseOldCommonControls() {
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     g_instance = instance;
     InitializeCriticalSection(&g_process_lock);
+    InstallHostInterface(MakeHostInterface());
     RegisterHostRoutines();
     RegisterBuiltInVariables();
     g_builtin_variable_sources.script_window = [] { return reinterpret_cast<uintptr_t>(g_main_window); };

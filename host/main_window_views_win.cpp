@@ -26,7 +26,7 @@ void ShowMainWindowView(DiagnosticView view, ViewRequest request) {
         return;
     if (request == ViewRequest::FromMenu && !g_main_window_allowed) {
         if (view == DiagnosticView::Refresh && g_last_view != DiagnosticView::None)
-            SetWindowTextA(g_main_window_edit, host_messages::MainWindowNotAllowed);
+            SetWindowTextA(g_main_window_edit, MessageText(Message::MainWindowNotAllowed));
         return;
     }
 

@@ -12,7 +12,7 @@
 #include "host/menu_commands_win.h"
 #include "host/message_loop_win.h"
 #include "host/message_pump.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "exec/thread_settings.h"
 #include "host/tray_icon_win.h"
 #include "platform/platform.h"
@@ -253,7 +253,7 @@ bool IsWindowsVistaOrLater() { return platform::IsSystemVersionAtLeast(6, 0); }
 
 bool TryCreateMainWindow() {
     if (!TryRegisterClass(MainWindowClass, MAKEINTRESOURCEA(IDR_MAIN_MENU)) || !TryRegisterClass(SplashWindowClass, nullptr)) {
-        MessageBoxA(nullptr, host_messages::RegisterClassFailed, g_script.file_name, MB_OK);
+        MessageBoxA(nullptr, MessageText(Message::RegisterClassFailed), g_script.file_name, MB_OK);
         return false;
     }
     g_taskbar_created_message = RegisterWindowMessageA("TaskbarCreated");
@@ -263,7 +263,7 @@ bool TryCreateMainWindow() {
                                     WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                     nullptr, nullptr, g_instance, nullptr);
     if (!g_main_window) {
-        MessageBoxA(nullptr, host_messages::CreateWindowFailed, g_script.file_name, MB_OK);
+        MessageBoxA(nullptr, MessageText(Message::CreateWindowFailed), g_script.file_name, MB_OK);
         return false;
     }
     platform::SetDialogOwnerWindow(g_main_window);

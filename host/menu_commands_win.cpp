@@ -11,7 +11,7 @@
 #include "host/host_services.h"
 #include "host/lifecycle.h"
 #include "host/main_window_win.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "exec/thread_settings.h"
 #include "host/tray_menu_win.h"
 #include "launcher/resource_ids.h"
@@ -46,13 +46,13 @@ std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 void ShowHelp() {
     std::string path = InstalledFile("Quillstone.chm");
     if (!TryStartProgram("hh.exe", Quoted(path).c_str(), nullptr))
-        MessageBoxA(nullptr, path.c_str(), host_messages::HelpLaunchFailedTitle, MB_OK);
+        MessageBoxA(nullptr, path.c_str(), MessageText(Message::HelpLaunchFailedTitle), MB_OK);
 }
 
 void ShowWindowSpy() {
     std::string path = InstalledFile("VX3_Spy.exe");
     if (!TryStartProgram(Quoted(path).c_str(), nullptr, nullptr))
-        MessageBoxA(nullptr, path.c_str(), host_messages::SpyLaunchFailedTitle, MB_OK);
+        MessageBoxA(nullptr, path.c_str(), MessageText(Message::SpyLaunchFailedTitle), MB_OK);
 }
 
 void OpenWebSite() {
@@ -60,8 +60,8 @@ void OpenWebSite() {
     if (result > 32)
         return;
     char text[256];
-    snprintf(text, sizeof text, host_messages::WebSiteFailed, ProductWebSite);
-    MessageBoxA(nullptr, text, "Quillstone", MB_OK);
+    snprintf(text, sizeof text, MessageText(Message::WebSiteFailed), ProductWebSite);
+    MessageBoxA(nullptr, text, MessageText(Message::ProductName), MB_OK);
 }
 
 }  // namespace

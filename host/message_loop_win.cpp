@@ -10,7 +10,7 @@
 #include "host/main_window_win.h"
 #include "host/message_monitor.h"
 #include "host/message_pump.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "host/script_timers.h"
 #include "exec/thread_settings.h"
 

@@ -1,13 +1,9 @@
-// The parts of the message loop that do not depend on the system's queue: the line budget,
-// the event handlers and hooks that other subsystems install, and when the main timer is
-// needed.
+// The parts of the message loop that do not depend on the system's queue: the event handlers
+// and hooks that other subsystems install, and when the main timer is needed.
 #include "host/message_pump.h"
 
 #include "host/script_timers.h"
-#include "platform/platform.h"
 
-uint64_t g_lines_executed = 0;
-uint32_t g_last_rest_tick = 0;
 int g_sleeping_layer_count = 0;
 MessageLoopHooks g_message_loop_hooks;
 
@@ -17,11 +13,6 @@ constexpr int EventMessageCount = static_cast<int>(EventMessage::ClipboardChange
 EventMessageHandler g_event_handlers[EventMessageCount] = {};
 
 }  // namespace
-
-void ResetLineBudget() {
-    g_lines_executed = 0;
-    g_last_rest_tick = platform::TickCount();
-}
 
 void SetEventMessageHandler(EventMessage event, EventMessageHandler handler) {
     g_event_handlers[static_cast<int>(event)] = handler;

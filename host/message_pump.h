@@ -1,23 +1,13 @@
-// The message loop as the engine sees it: PumpMessages with its modes and durations, the
-// line-budget state it shares with the engine's per-line checks, and the slots through which
-// other subsystems take part in it (thread-starting messages, joystick polling, the
+// The message loop: PumpMessages with its modes and durations (the engine reaches it through
+// the host interface), and the slots through which other subsystems take part in it (thread-starting messages, joystick polling, the
 // clipboard, GUI keyboard handling). The Win32 host implements it over the message queue;
 // the native build only waits and runs timers.
 #pragma once
 
-#include <climits>
 #include <cstdint>
 
-enum class PumpMode {
-    WaitForMessages = 0,      // the resident idle loop; never returns
-    ReturnAfterMessages = 1,  // Sleep, the engine's message checks, waits inside commands
-    // While the main window's menus are active: returns after the waiting messages, leaving
-    // keyboard and mouse input to the menu's own loop.
-    ReturnAfterMessagesSpecialFilter = 2,
-};
-
-// A duration that is taken as 10 ms, with a return as soon as the waiting messages are done.
-constexpr int SleepUnspecified = INT_MIN + 303;
+#include "exec/host_interface.h"
+#include "exec/line_budget.h"
 
 // Runs the message loop: -1 or 0 checks messages without waiting (0 also yields the rest of
 // the time slice once), a positive duration waits that long while serving messages. Returns
@@ -26,12 +16,6 @@ bool PumpMessages(int milliseconds, PumpMode mode);
 
 // The engine's message check at a line boundary: true when a message waits in the queue.
 bool MessageIsWaiting();
-
-// SetBatchLines state: lines run since the message loop last rested, and when it rested.
-// The engine counts lines and compares them with the thread's budget; every rest resets both.
-extern uint64_t g_lines_executed;
-extern uint32_t g_last_rest_tick;
-void ResetLineBudget();
 
 // --- Taking part in the loop ---
 

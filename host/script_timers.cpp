@@ -6,7 +6,7 @@
 #include "exec/error_reporting.h"
 #include "exec/messages.h"
 #include "host/host_services.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "exec/thread_settings.h"
 #include "loader/directives.h"
 #include "loader/script_model.h"
@@ -71,7 +71,7 @@ ResultCode SetScriptTimer(Label& label, const char* period_text, const char* pri
     if (!timer) {
         timer = CreateTimer(label);
         if (!timer)
-            return ReportError(g_script.current_line, host_messages::OutOfMemory);
+            return ReportError(g_script.current_line, Message::OutOfMemory, Severity::Error);
     }
     if (change == TimerSwitch::Disable)
         Disable(*timer);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "exec/messages.h"
 #include "host/main_window_win.h"
 #include "loader/script_model.h"
 
@@ -22,7 +23,7 @@ StartDecision AskToExit(HWND older_window, WPARAM notification) {
             break;
         if (++polls < 100)
             continue;
-        int answer = MessageBoxA(nullptr, "Could not close the previous instance of this script.  Keep waiting?",
+        int answer = MessageBoxA(nullptr, MessageText(Message::PreviousInstanceNotClosed),
                                  g_script.file_name, MB_YESNO);
         if (answer == IDNO)
             return StartDecision::GiveUp;
@@ -58,10 +59,7 @@ StartDecision ApplySingleInstanceRule() {
     case SingleInstanceForce:
         return AskToExit(older, NotifyExitReplaced);
     default: {
-        int answer = MessageBoxA(nullptr,
-                                 "An older instance of this script is already running.  Replace it with this "
-                                 "instance?\nNote: To avoid this message, see #SingleInstance in the help file.",
-                                 g_script.file_name, MB_YESNO);
+        int answer = MessageBoxA(nullptr, MessageText(Message::ReplaceOlderInstance), g_script.file_name, MB_YESNO);
         if (answer == IDNO)
             return StartDecision::EndQuietly;
         return AskToExit(older, NotifyExitReplaced);

@@ -6,6 +6,7 @@
 #include "host/auto_execute.h"
 #include "exec/thread_settings.h"
 #include "loader/script_model.h"
+#include "vars/script_parameters.h"
 #include "vars/variable.h"
 
 bool TryApplyCommandLine(CommandLine command_line) {

@@ -9,7 +9,7 @@
 #include "exec/error_reporting.h"
 #include "exec/messages.h"
 #include "host/message_pump.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "host/script_timers.h"
 #include "exec/thread_settings.h"
 #include "loader/ascii_text.h"
@@ -108,7 +108,7 @@ ResultCode RunPauseCommand(Line& line) {
     else if (!*setting || Is(setting, "Toggle"))
         action = underlying_paused ? Action::Resume : Action::Pause;
     else
-        return ReportError(&line, host_messages::Parameter1Invalid);
+        return ReportError(&line, Message::Parameter1Invalid, Severity::RunTimeError);
 
     if (action == Action::Resume) {
         if (underlying_paused)
@@ -129,7 +129,7 @@ ResultCode RunSuspendCommand(Line& line) {
     else if (!*setting || Is(setting, "Toggle"))
         SetHotkeysSuspended(g_hotkeys_suspended ? SuspendState::Active : SuspendState::Suspended);
     else if (!Is(setting, "Permit"))  // Permit only marks a label as exempt from suspension
-        return ReportError(&line, host_messages::Parameter1Invalid);
+        return ReportError(&line, Message::Parameter1Invalid, Severity::RunTimeError);
     return Ok;
 }
 
@@ -140,7 +140,7 @@ ResultCode RunSetTimerCommand(Line& line) {
         const char* name = g_arg_text[0];
         label = *name ? g_script.LookupLabel(name) : g_thread->current_label;
         if (!label)
-            return ReportError(&line, host_messages::TargetLabelMissing);
+            return ReportError(&line, Message::TargetLabelMissing, Severity::RunTimeError);
     }
 
     const char* setting = g_arg_text[1];
@@ -155,6 +155,6 @@ ResultCode RunSetTimerCommand(Line& line) {
     else if (IsNumber(setting, AllowNegative) == IntegerNumber)
         period = setting;
     else if (!Is(setting, "On"))
-        return ReportError(&line, host_messages::Parameter2Invalid);
+        return ReportError(&line, Message::Parameter2Invalid, Severity::RunTimeError);
     return SetScriptTimer(*label, period, priority, change, update);
 }

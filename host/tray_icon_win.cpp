@@ -7,7 +7,7 @@
 
 #include "host/host_services.h"
 #include "host/main_window_win.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "exec/thread_settings.h"
 #include "launcher/resource_ids.h"
 #include "loader/script_model.h"

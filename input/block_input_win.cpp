@@ -80,7 +80,7 @@ ResultCode RunBlockInput(Line& line) {
     } else if (AsciiEqualIgnoringCase(mode, "MouseMoveOff")) {
         SetMouseMoveBlocked(false);
     } else {
-        return ReportError(&line, host_messages::Parameter1Invalid);
+        return ReportError(&line, Message::Parameter1Invalid, Severity::RunTimeError);
     }
     return Ok;
 }

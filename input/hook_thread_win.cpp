@@ -9,7 +9,7 @@
 
 #include "host/main_window_win.h"
 #include "exec/messages.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "input/event_markers.h"
 #include "input/hotkeys.h"
 #include "input/keyboard_hook.h"
@@ -203,7 +203,7 @@ void InstallHooksAsNeeded(int wanted) {
         }
         if (failed && !g_warned) {
             g_warned = true;
-            platform::ShowMessageBox(input_messages::HookNotActivated, g_script.file_name, platform::MessageBoxOk);
+            platform::ShowMessageBox(MessageText(Message::HookNotActivated), g_script.file_name, platform::MessageBoxOk);
         }
     }
     g_paused = false;

@@ -34,11 +34,10 @@ bool ContainsIgnoringCase(const char* text, const char* word) {
 }
 
 // A failure: ErrorLevel with UseErrorLevel, otherwise the message ending the thread.
-ResultCode Failure(Line& line, bool use_error_level, HotkeyError error, const std::string& message) {
+ResultCode Failure(Line& line, bool use_error_level, HotkeyError error, const FormattedMessage& message) {
     if (use_error_level)
         return SetErrorLevelInteger(static_cast<int>(error));
-    std::string text = message + input_messages::ThreadWillExit;
-    return ReportError(&line, text.c_str());
+    return ReportError(&line, message, Severity::RunTimeError);
 }
 
 ResultCode SetCriterion(Line& line, const char* name, const char* title, const char* text) {
@@ -135,7 +134,7 @@ ResultCode RunHotkeyCommand(Line& line) {
         else if (AsciiEqualIgnoringCase(label_text, "Toggle"))
             change = Switch::Toggle;
         else if (!(label = reinterpret_cast<Label*>(line.attribute)) && !(label = g_script.LookupLabel(label_text)))
-            return Failure(line, use_error_level, HotkeyError::LabelMissing, input_messages::TargetLabelMissing);
+            return Failure(line, use_error_level, HotkeyError::LabelMissing, FormatMessageText(Message::TargetLabelMissing));
     }
 
     bool pass_through = false, hook_mandatory = false;
@@ -159,7 +158,7 @@ ResultCode RunHotkeyCommand(Line& line) {
                 } else {
                     variant = CreateHotkeyContext(*hotkey, label, pass_through, CurrentVariantSettings());
                     if (!variant)
-                        return Failure(line, use_error_level, HotkeyError::OutOfMemory, input_messages::OutOfMemory);
+                        return Failure(line, use_error_level, HotkeyError::OutOfMemory, FormatMessageText(Message::OutOfMemory));
                 }
             }
             if (hook_mandatory)
@@ -167,7 +166,7 @@ ResultCode RunHotkeyCommand(Line& line) {
         } else {
             char* copy = g_script.arena.AllocString(name);
             if (!copy)
-                return Failure(line, use_error_level, HotkeyError::OutOfMemory, input_messages::OutOfMemory);
+                return Failure(line, use_error_level, HotkeyError::OutOfMemory, FormatMessageText(Message::OutOfMemory));
             HotkeyFailure failure;
             hotkey = CreateHotkey(label, hook_action, copy, CurrentVariantSettings(), &failure);
             if (!hotkey)
@@ -176,12 +175,12 @@ ResultCode RunHotkeyCommand(Line& line) {
         }
         changed = true;
     } else if (!hotkey) {
-        return Failure(line, use_error_level, HotkeyError::NonexistentHotkey, input_messages::NonexistentHotkey);
+        return Failure(line, use_error_level, HotkeyError::NonexistentHotkey, FormatMessageText(Message::NonexistentHotkey));
     }
 
     if (change != Switch::None) {
         if (!variant && !hotkey->hook_action)
-            return Failure(line, use_error_level, HotkeyError::NonexistentVariant, input_messages::NonexistentVariant);
+            return Failure(line, use_error_level, HotkeyError::NonexistentVariant, FormatMessageText(Message::NonexistentVariant));
         SetVariantEnabled(*hotkey, variant, change);
         changed = true;
     }

@@ -7,7 +7,7 @@
 #include "host/lifecycle.h"
 #include "host/message_pump.h"
 #include "exec/messages.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "exec/thread_settings.h"
 #include "input/hotkeys.h"
 #include "input/hotstrings.h"
@@ -38,7 +38,7 @@ bool PassesRunawayCheck() {
             for (HotkeyContext* variant = g_hotkeys[i]->first_variant; variant; variant = variant->next)
                 variant->run_again = false;
         char text[400];
-        snprintf(text, sizeof text, input_messages::RunawayHotkeys, g_hotkeys_in_interval, elapsed);
+        snprintf(text, sizeof text, MessageText(Message::RunawayHotkeys), g_hotkeys_in_interval, elapsed);
         g_runaway_prompt_showing = true;
         int answer = platform::ShowMessageBox(text, g_script.file_name, platform::MessageBoxYesNo);
         g_runaway_prompt_showing = false;

@@ -23,7 +23,7 @@ ResultCode CreateLoadedHotkey(const HotkeyDefinition& definition) {
     if (!hotkey) {
         HotkeyFailure failure;
         if (!CreateHotkey(definition.label, hook_action, definition.name, settings, &failure))
-            return ReportLoadError(failure.message.c_str(), definition.name);
+            return ReportLoadError(failure.message, definition.name);
         return Ok;
     }
     if (hook_action) {
@@ -31,9 +31,9 @@ ResultCode CreateLoadedHotkey(const HotkeyDefinition& definition) {
         return Ok;
     }
     if (LookupContextForCriterion(*hotkey, definition.criterion))
-        return ReportLoadError(input_messages::DuplicateHotkey, definition.name);
+        return ReportLoadError(Message::DuplicateHotkey, definition.name);
     if (!CreateHotkeyContext(*hotkey, definition.label, pass_through, settings))
-        return ReportLoadError(input_messages::OutOfMemory, definition.name);
+        return ReportLoadError(Message::OutOfMemory, definition.name);
     if (hook_mandatory || definition.use_hook)
         hotkey->hook_mandatory = true;
     return Ok;

@@ -10,7 +10,7 @@
 
 #include "exec/execution_engine.h"
 #include "host/main_window_win.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "exec/thread_settings.h"
 #include "input/event_markers.h"
 #include "input/hook_thread_win.h"

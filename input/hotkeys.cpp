@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "exec/messages.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "input/key_names.h"
 #include "loader/ascii_text.h"
 #include "loader/command_table.h"
@@ -22,13 +22,7 @@ namespace {
 int g_wanted_hooks = 0;
 bool g_joystick_polling_started = false;
 
-std::string Format(const char* format, const char* text) {
-    char buffer[600];
-    snprintf(buffer, sizeof buffer, format, text);
-    return buffer;
-}
-
-Hotkey* Refuse(HotkeyFailure* failure, HotkeyError error, std::string message) {
+Hotkey* Refuse(HotkeyFailure* failure, HotkeyError error, FormattedMessage message) {
     if (failure) {
         failure->error = error;
         failure->message = std::move(message);
@@ -176,20 +170,20 @@ HotkeyContext* CreateHotkeyContext(Hotkey& hotkey, Label* label, bool pass_throu
 Hotkey* CreateHotkey(Label* label, uint16_t hook_action, const char* name, const VariantSettings& settings,
                      HotkeyFailure* failure) {
     if (g_script.hotkey_count >= MaxHotkeys)
-        return Refuse(failure, HotkeyError::TooManyHotkeys, input_messages::MaxHotkeys);
+        return Refuse(failure, HotkeyError::TooManyHotkeys, FormatMessageText(Message::MaxHotkeys));
     HotkeyKeys keys;
     char bad_key[MaxHotkeyNameLength + 1];
     switch (ParseHotkeyName(name, CurrentKeyboardLayout(), &keys, bad_key, sizeof bad_key)) {
     case HotkeyNameError::None: break;
     case HotkeyNameError::InvalidKey:
-        return Refuse(failure, HotkeyError::InvalidKey, Format(input_messages::InvalidKeyName, bad_key));
+        return Refuse(failure, HotkeyError::InvalidKey, FormatMessageText(Message::InvalidKeyName, bad_key));
     case HotkeyNameError::WheelPrefix:
-        return Refuse(failure, HotkeyError::BadPrefix, Format(input_messages::NotAllowedAsPrefix, bad_key));
+        return Refuse(failure, HotkeyError::BadPrefix, FormatMessageText(Message::NotAllowedAsPrefix, bad_key));
     }
 
     auto* hotkey = new (std::nothrow) Hotkey;
     if (!hotkey)
-        return Refuse(failure, HotkeyError::OutOfMemory, input_messages::OutOfMemory);
+        return Refuse(failure, HotkeyError::OutOfMemory, FormatMessageText(Message::OutOfMemory));
     hotkey->hook_action = hook_action;
     hotkey->vk = keys.vk;
     hotkey->sc = keys.sc;
@@ -220,12 +214,12 @@ Hotkey* CreateHotkey(Label* label, uint16_t hook_action, const char* name, const
 
     if ((hook_action == HookActionAltTab || hook_action == HookActionShiftAltTab) && !hotkey->prefix_vk &&
         !hotkey->prefix_sc) {
-        std::string error;
+        FormattedMessage error{};
         if (hotkey->neutral_modifiers)
-            error = Format(input_messages::AltTabNeedsSide, name);
+            error = FormatMessageText(Message::AltTabNeedsSide, name);
         else if (!IsSingleBit(hotkey->sided_modifiers))
-            error = Format(input_messages::AltTabNeedsOneModifier, name);
-        if (!error.empty()) {
+            error = FormatMessageText(Message::AltTabNeedsOneModifier, name);
+        if (!error.text.empty()) {
             delete hotkey;
             return Refuse(failure, HotkeyError::AltTabModifiers, error);
         }
@@ -248,7 +242,7 @@ Hotkey* CreateHotkey(Label* label, uint16_t hook_action, const char* name, const
     hotkey->id = static_cast<uint16_t>(g_script.hotkey_count);
     if (!CreateHotkeyContext(*hotkey, hook_action ? nullptr : label, keys.pass_through, settings)) {
         delete hotkey;
-        return Refuse(failure, HotkeyError::OutOfMemory, input_messages::OutOfMemory);
+        return Refuse(failure, HotkeyError::OutOfMemory, FormatMessageText(Message::OutOfMemory));
     }
     hotkey->constructed = true;
     g_hotkeys[g_script.hotkey_count++] = hotkey;
@@ -440,8 +434,7 @@ HotkeyContext* ChooseFiringContext(Hotkey& hotkey, void** found_window) {
 
 std::string ListHotkeysText() {
     static const char* const TypeWords[] = {"reg", "k-hook", "m-hook", "2-hooks", "joypoll"};
-    std::string text = "Type\tOff?\tRunning\tName\r\n"
-                       "-------------------------------------------------------------------\r\n";
+    std::string text = MessageText(Message::ListHotkeysHead);
     for (int i = 0; i < g_script.hotkey_count; ++i) {
         const Hotkey& hotkey = *g_hotkeys[i];
         int enabled = 0, total = 0, running = 0;

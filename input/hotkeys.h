@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "exec/messages.h"
 #include "input/hotkey_names.h"
 #include "loader/directives.h"
 
@@ -93,7 +94,7 @@ enum class HotkeyError : int {
 // A failure's message, already formatted with the key text where it has one.
 struct HotkeyFailure {
     HotkeyError error = HotkeyError::None;
-    std::string message;
+    FormattedMessage message{};
 };
 
 // The directive settings a new variant takes (the loader passes those in force at its

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "exec/execution_engine.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "exec/thread_settings.h"
 #include "input/hotkeys.h"
 #include "loader/ascii_text.h"

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "input/hotkeys.h"
 #include "input/hotstrings.h"
 #include "input/key_names.h"

@@ -5,7 +5,7 @@
 
 #include "exec/command_dispatch.h"
 #include "host/diagnostic_views.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "input/block_input.h"
 #include "input/hotkey_command.h"
 #include "input/hotkey_firing.h"

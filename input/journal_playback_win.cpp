@@ -5,6 +5,7 @@
 #include "host/message_pump.h"
 #include "exec/thread_settings.h"
 #include "input/windows_send_system_win.h"
+#include "windows/active_window_origin_win.h"
 
 namespace {
 
@@ -70,12 +71,9 @@ LRESULT CALLBACK PlaybackProcedure(int code, WPARAM wparam, LPARAM lparam) {
                 x += cursor.x;
                 y += cursor.y;
             } else if (!(g_thread->coord_mode & CoordMouse)) {
-                HWND active = GetForegroundWindow();
-                RECT rect;
-                if (active && !IsIconic(active) && GetWindowRect(active, &rect)) {
-                    x += rect.left;
-                    y += rect.top;
-                }
+                POINT origin = ActiveWindowOrigin();
+                x += origin.x;
+                y += origin.y;
             }
             event->paramL = static_cast<UINT>(x);
             event->paramH = static_cast<UINT>(y);

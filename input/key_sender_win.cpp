@@ -9,7 +9,7 @@
 #include "input/hotkeys.h"
 #include "input/keyboard_hook.h"
 #include "host/message_pump.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "input/windows_send_system_win.h"
 #include "loader/ascii_text.h"
 

@@ -10,8 +10,6 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 bool StartsWithIgnoringCase(std::string_view text, const char* prefix) {
     size_t length = strlen(prefix);
     if (text.size() < length)

@@ -21,6 +21,7 @@
 #include "input/windows_send_system_win.h"
 #include "loader/ascii_text.h"
 #include "vars/variable.h"
+#include "windows/active_window_origin_win.h"
 
 namespace {
 
@@ -88,12 +89,9 @@ MovedTo MoveMouse(KeySender& sender, int32_t x, int32_t y, int speed, bool relat
         x += cursor.x;
         y += cursor.y;
     } else if (!(g_thread->coord_mode & CoordMouse)) {
-        HWND active = GetForegroundWindow();
-        RECT rect;
-        if (active && !IsIconic(active) && GetWindowRect(active, &rect)) {
-            x += rect.left;
-            y += rect.top;
-        }
+        POINT origin = ActiveWindowOrigin();
+        x += origin.x;
+        y += origin.y;
     }
     if (batch) {
         batch->position_known = true;

@@ -12,7 +12,7 @@
 #include "input/key_names.h"
 #include "input/keyboard_hook.h"
 #include "loader/directives.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 
 uint8_t PollModifiers() {
     struct Key {

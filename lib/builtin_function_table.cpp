@@ -18,32 +18,15 @@ struct FunctionIndex {
 
 FunctionIndex g_index;
 
-// Compares the first `length` bytes of `name` with a row's name, ignoring case.
-int CompareWithRow(const char* name, size_t length, const char* listed) {
-    for (size_t i = 0;; ++i) {
-        unsigned char a = i < length ? static_cast<unsigned char>(AsciiLower(name[i])) : 0;
-        unsigned char b = static_cast<unsigned char>(AsciiLower(listed[i]));
-        if (a != b || a == 0)
-            return a - b;
-    }
-}
-
-bool StartsWithComObj(const char* name, size_t length) {
-    static constexpr char Prefix[] = "comobj";
-    if (length < sizeof Prefix - 1)
-        return false;
-    for (size_t i = 0; i < sizeof Prefix - 1; ++i)
-        if (AsciiLower(name[i]) != Prefix[i])
-            return false;
-    return true;
-}
+constexpr char GeneralComName[] = "ComObj";
+constexpr size_t GeneralComNameLength = sizeof GeneralComName - 1;
 
 const BuiltInFunctionRow* Search(const char* name, size_t length) {
     auto found = std::lower_bound(g_index.rows.begin(), g_index.rows.end(), name,
                                   [length](const BuiltInFunctionRow* row, const char* key) {
-                                      return CompareWithRow(key, length, row->name) > 0;
+                                      return CompareNames(key, length, row->name) > 0;
                                   });
-    if (found == g_index.rows.end() || CompareWithRow(name, length, (*found)->name) != 0)
+    if (found == g_index.rows.end() || CompareNames(name, length, (*found)->name) != 0)
         return nullptr;
     return *found;
 }
@@ -58,7 +41,7 @@ void BuildIndex(std::span<const BuiltInFunctionTable> tables) {
                          return AsciiCompareIgnoringCase(left->name, right->name) < 0;
                      });
     g_index.built = true;
-    g_index.general_com = Search("ComObj", 6);
+    g_index.general_com = Search(GeneralComName, GeneralComNameLength);
 }
 
 }  // namespace
@@ -73,5 +56,6 @@ const BuiltInFunctionRow* LookupBuiltInFunction(const char* name, size_t length)
     if (const BuiltInFunctionRow* row = Search(name, length))
         return row;
     // The COM functions are open-ended: the general routine answers every other ComObj name.
-    return StartsWithComObj(name, length) ? g_index.general_com : nullptr;
+    bool is_com_name = length >= GeneralComNameLength && StartsWithIgnoringCase(name, GeneralComName);
+    return is_com_name ? g_index.general_com : nullptr;
 }

@@ -9,7 +9,7 @@
 #include "exec/eval_value.h"
 #include "exec/function_call.h"
 #include "exec/object_seam.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "exec/thread_settings.h"
 #include "lib/dll_call.h"
 #include "lib/string_values.h"

@@ -11,7 +11,7 @@
 #include "exec/eval_value.h"
 #include "host/main_window_win.h"
 #include "host/message_pump.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "exec/thread_settings.h"
 #include "lib/clipboard.h"
 #include "lib/clipboard_win.h"
@@ -159,11 +159,6 @@ bool LaunchClipboardChange(uint32_t, uintptr_t, intptr_t, void*) {
     LaunchVerdict verdict = LaunchEventThread(*label, request, ApplyClipboardEvent, &info);
     g_change_label_running = false;
     return verdict == LaunchVerdict::Launch;
-}
-
-void CloseClipboardBeforeLine() {
-    AllowReadErrorReport();
-    CloseClipboardState();
 }
 
 bool ClipboardHasText() { return IsClipboardFormatAvailable(CF_TEXT) || IsClipboardFormatAvailable(CF_HDROP); }

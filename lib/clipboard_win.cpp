@@ -8,10 +8,9 @@
 #include <string>
 
 #include "exec/error_reporting.h"
-#include "host/main_window_win.h"
-#include "host/message_pump.h"
+#include "exec/host_interface.h"
 #include "exec/messages.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "lib/clipboard_win.h"
 #include "loader/directives.h"
 #include "loader/script_model.h"
@@ -35,14 +34,15 @@ ClipboardState g_clipboard;
 bool g_read_error_reported = false;
 bool g_read_failure_pending = false;
 
-void ReportReadError(const char* message) {
+// The clipboard's errors end the thread but have never said so.
+void ReportReadError(Message message) {
     if (!g_read_error_reported)
-        ReportError(g_script.current_line, message);
+        ReportError(g_script.current_line, message, Severity::Error);
     g_read_error_reported = true;
     g_read_failure_pending = true;
 }
 
-ResultCode Report(const char* message) { return ReportError(g_script.current_line, message); }
+ResultCode Report(Message message) { return ReportError(g_script.current_line, message, Severity::Error); }
 
 // One short pass of the message loop in which no pseudo-thread may start, so that no script
 // code finds the clipboard half-used.
@@ -51,7 +51,7 @@ void WaitOnceWithoutInterruption() {
     bool was_busy = g_clipboard.busy;
     g_interruption_allowed = false;
     g_clipboard.busy = true;
-    PumpMessages(SleepUnspecified, PumpMode::ReturnAfterMessages);
+    g_host.pump_messages(SleepUnspecified, PumpMode::ReturnAfterMessages);
     g_clipboard.busy = was_busy;
     g_interruption_allowed = was_allowed;
 }
@@ -144,19 +144,25 @@ bool TakeReadFailure() {
     return pending;
 }
 
-void ReportClipboardReadError() { ReportReadError(clipboard_messages::CantOpenForReading); }
+void ReportClipboardReadError() { ReportReadError(Message::CantOpenClipboardForReading); }
 
 bool OpenClipboardRetry() {
     if (g_clipboard.open)
         return true;
     DWORD start = GetTickCount();
-    while (!OpenClipboard(g_main_window)) {
+    HWND owner = g_host.main_window ? static_cast<HWND>(g_host.main_window()) : nullptr;
+    while (!OpenClipboard(owner)) {
         if (!MayRetry(start))
             return false;
         WaitOnceWithoutInterruption();
     }
     g_clipboard.open = true;
     return true;
+}
+
+void CloseClipboardBeforeLine() {
+    AllowReadErrorReport();
+    CloseClipboardState();
 }
 
 void CloseClipboardState() {
@@ -194,7 +200,7 @@ long long ReadClipboardText(char* buffer) {
             return 0;  // a measuring call comes first
         if (!OpenClipboardRetry()) {
             CloseClipboardState();
-            ReportReadError(clipboard_messages::CantOpenForReading);
+            ReportReadError(Message::CantOpenClipboardForReading);
             return -1;
         }
         g_clipboard.read_is_file_list = file_list_available;
@@ -206,7 +212,7 @@ long long ReadClipboardText(char* buffer) {
         g_clipboard.read_pointer = static_cast<char*>(GlobalLock(g_clipboard.read_handle));
         if (!g_clipboard.read_pointer) {
             CloseClipboardState();
-            ReportReadError(clipboard_messages::GlobalLockFailed);
+            ReportReadError(Message::GlobalLockFailed);
             return -1;
         }
         if (g_clipboard.read_is_file_list) {
@@ -259,13 +265,13 @@ char* PrepareClipboardWrite(size_t size) {
         return g_clipboard.write_pointer;
     g_clipboard.write_handle = GlobalAlloc(GMEM_MOVEABLE, size);
     if (!g_clipboard.write_handle) {
-        Report(clipboard_messages::GlobalAllocFailed);
+        Report(Message::GlobalAllocFailed);
         return nullptr;
     }
     g_clipboard.write_pointer = static_cast<char*>(GlobalLock(g_clipboard.write_handle));
     if (!g_clipboard.write_pointer) {
         FreeWriteBlock();
-        Report(clipboard_messages::GlobalLockFailed);
+        Report(Message::GlobalLockFailed);
         return nullptr;
     }
     *g_clipboard.write_pointer = '\0';
@@ -277,7 +283,7 @@ bool CommitClipboardWrite(UINT format) {
     if (!OpenClipboardRetry()) {
         CloseClipboardState();
         FreeWriteBlock();
-        Report(clipboard_messages::CantOpenForWriting);
+        Report(Message::CantOpenClipboardForWriting);
         return false;
     }
     UnlockRead();
@@ -285,7 +291,7 @@ bool CommitClipboardWrite(UINT format) {
     if (!EmptyClipboard()) {
         CloseClipboardState();
         FreeWriteBlock();
-        Report(clipboard_messages::EmptyClipboardFailed);
+        Report(Message::EmptyClipboardFailed);
         return false;
     }
     if (g_clipboard.write_handle) {
@@ -300,7 +306,7 @@ bool CommitClipboardWrite(UINT format) {
         } else if (!SetClipboardData(format, g_clipboard.write_handle)) {
             CloseClipboardState();
             FreeWriteBlock();
-            Report(clipboard_messages::SetClipboardDataFailed);
+            Report(Message::SetClipboardDataFailed);
             return false;
         } else {
             g_clipboard.write_handle = nullptr;  // the system owns it now
@@ -332,7 +338,7 @@ bool SaveClipboardAll(std::string* data) {
     data->clear();
     if (!OpenClipboardRetry()) {
         CloseClipboardState();
-        ReportReadError(clipboard_messages::CantOpenForReading);
+        ReportReadError(Message::CantOpenClipboardForReading);
         return false;
     }
     // Two passes, as the size is reserved before any data is copied: the second never writes
@@ -382,7 +388,7 @@ bool SaveClipboardAll(std::string* data) {
 bool RestoreClipboardAll(const char* data, size_t length) {
     if (!OpenClipboardRetry()) {
         CloseClipboardState();
-        Report(clipboard_messages::CantOpenForWriting);
+        Report(Message::CantOpenClipboardForWriting);
         return false;
     }
     UnlockRead();
@@ -400,7 +406,7 @@ bool RestoreClipboardAll(const char* data, size_t length) {
         HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
         if (!block) {
             CloseClipboardState();
-            Report(clipboard_messages::OutOfMemory);
+            Report(Message::OutOfMemory);
             return false;
         }
         if (size) {
@@ -408,7 +414,7 @@ bool RestoreClipboardAll(const char* data, size_t length) {
             if (!target) {
                 GlobalFree(block);
                 CloseClipboardState();
-                Report(clipboard_messages::GlobalLockFailed);
+                Report(Message::GlobalLockFailed);
                 return false;
             }
             memcpy(target, data + position + 8, size);

@@ -16,6 +16,8 @@ void CloseClipboardState();
 // A line reads the clipboard several times (measure, copy, again for each reference): its read
 // error is shown once, until this is called before the next line, and ends the thread.
 void AllowReadErrorReport();
+// Both of the above: what the host has done before every line and at each pass of its loop.
+void CloseClipboardBeforeLine();
 // "Can't open clipboard for reading.", once per line as above.
 void ReportClipboardReadError();
 // Whether a read error was reported since the last call (or the line's start); clears it, so

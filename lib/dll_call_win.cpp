@@ -14,7 +14,7 @@
 #include "exec/error_level.h"
 #include "exec/eval_value.h"
 #include "exec/expression_compiler.h"
-#include "host/lifecycle.h"
+#include "exec/host_interface.h"
 #include "exec/messages.h"
 #include "exec/thread_settings.h"
 #include "lib/dll_call.h"
@@ -421,7 +421,7 @@ void DllCallFunction(EvalToken& result, EvalToken* parameters[], int count) {
     CallOutcome outcome = Invoke(function, arguments, return_type);
 
     if (g_empty_string[0]) {
-        ExitApp(ExitCritical, dll_messages::EmptyBufferWritten);
+        g_host.exit_app(ExitCritical, MessageText(Message::EmptyBufferWritten), 0);
         return;
     }
     char error_level[32] = "0";

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "host/message_pump.h"
+#include "exec/host_interface.h"
 #include "exec/thread_settings.h"
 #include "platform/platform.h"
 
@@ -14,7 +14,7 @@ void AllowMessageBreak(uint32_t& last_check) {
     uint32_t now = platform::TickCount();
     if (now - last_check <= static_cast<uint32_t>(g_thread->peek_frequency))
         return;
-    if (MessageIsWaiting())
-        (void)PumpMessages(-1, PumpMode::ReturnAfterMessages);
+    if (g_host.message_is_waiting())
+        (void)g_host.pump_messages(-1, PumpMode::ReturnAfterMessages);
     last_check = platform::TickCount();
 }

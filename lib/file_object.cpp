@@ -18,7 +18,6 @@
 #include "vars/builtin_variable_text.h"
 #include "vars/variable.h"
 
-namespace messages = file_messages;
 
 namespace {
 
@@ -27,7 +26,7 @@ constexpr uint32_t ErrorInvalidParameter = 87;
 // The result stays as the member left it (empty or 0); inside Try the failure is raised.
 ResultCode MemberFailed() {
     if (IsInsideTry())
-        return ThrowError(g_script.current_line, messages::MemberFailed, nullptr, "FileObject");
+        return ThrowError(g_script.current_line, MessageText(Message::FileMemberFailed), nullptr, "FileObject");
     return Ok;
 }
 
@@ -51,8 +50,6 @@ RawTarget RawTargetOf(const EvalToken& token) {
         target.address = reinterpret_cast<char*>(static_cast<intptr_t>(address));
     return target;
 }
-
-bool IsNumeric(const EvalToken& token) { return TokenNumberType(token) != NotNumber; }
 
 }  // namespace
 
@@ -114,20 +111,49 @@ FileObject* FileObject::TryOpen(const char* name, uint32_t flags, uint32_t code_
     return object;
 }
 
+namespace {
+
+// The members a file object answers to, found once per call: a script's loop calls Write or
+// ReadLine on every pass, and a chain of name comparisons would come first each time.
+enum class FileMember { Other, Pos, Position, Tell, Length, AtEOF, Encoding, Handle, Read, ReadLine, Write,
+                        WriteLine, RawRead, RawWrite, Seek, Close };
+
+FileMember FileMemberNamed(const char* name) {
+    static const struct {
+        const char* name;
+        FileMember member;
+    } Members[] = {
+        {"Pos", FileMember::Pos},           {"Position", FileMember::Position}, {"Tell", FileMember::Tell},
+        {"Length", FileMember::Length},     {"AtEOF", FileMember::AtEOF},       {"Encoding", FileMember::Encoding},
+        {"__Handle", FileMember::Handle},   {"Read", FileMember::Read},         {"ReadLine", FileMember::ReadLine},
+        {"Write", FileMember::Write},       {"WriteLine", FileMember::WriteLine}, {"RawRead", FileMember::RawRead},
+        {"RawWrite", FileMember::RawWrite}, {"Seek", FileMember::Seek},         {"Close", FileMember::Close},
+    };
+    // Only names of the same first letter are compared whole.
+    char first = AsciiLower(name[0]);
+    for (const auto& row : Members)
+        if (AsciiLower(row.name[0]) == first && AsciiEqualIgnoringCase(name, row.name))
+            return row.member;
+    return FileMember::Other;
+}
+
+}  // namespace
+
 ResultCode FileObject::Invoke(EvalToken& result, EvalToken&, int flags, EvalToken* parameters[],
                               int parameter_count) {
     if (parameter_count < 1 || (flags & InvokeViaBase))
         return CondFalse;
     char name_buffer[NumberBufferSize];
     const char* name = TokenToText(*parameters[0], name_buffer);
+    FileMember member = FileMemberNamed(name);
     EvalToken** arguments = parameters + 1;
     int argument_count = parameter_count - 1;
     int mode = InvokeMode(flags);
     char number_buffer[NumberBufferSize];
 
     // --- Properties (readable, some assignable) and the methods of the same names ---
-    bool is_position = AsciiEqualIgnoringCase(name, "Pos") || AsciiEqualIgnoringCase(name, "Position");
-    if (is_position || AsciiEqualIgnoringCase(name, "Tell")) {
+    bool is_position = member == FileMember::Pos || member == FileMember::Position;
+    if (is_position || member == FileMember::Tell) {
         if (mode == InvokeSet && is_position && argument_count == 1) {
             int64_t distance = TokenToInteger(*arguments[0]);
             if (!file_.Seek(distance, distance < 0 ? 2 : 0))
@@ -140,7 +166,7 @@ ResultCode FileObject::Invoke(EvalToken& result, EvalToken&, int flags, EvalToke
         SetResultInteger(result, file_.Tell());
         return Ok;
     }
-    if (AsciiEqualIgnoringCase(name, "Length")) {
+    if (member == FileMember::Length) {
         if (mode == InvokeSet && argument_count == 1) {
             if (!file_.SetLength(TokenToInteger(*arguments[0])))
                 return MemberFailed();
@@ -152,17 +178,17 @@ ResultCode FileObject::Invoke(EvalToken& result, EvalToken&, int flags, EvalToke
         SetResultInteger(result, file_.Length());
         return Ok;
     }
-    if (AsciiEqualIgnoringCase(name, "AtEOF")) {
+    if (member == FileMember::AtEOF) {
         if (argument_count != 0)
             return MemberFailed();
         SetResultInteger(result, file_.AtEndOfFile() ? 1 : 0);
         return Ok;
     }
-    if (AsciiEqualIgnoringCase(name, "Encoding")) {
+    if (member == FileMember::Encoding) {
         if (mode == InvokeSet && argument_count == 1) {
             uint32_t encoding = 0;
             bool valid = true;
-            if (IsNumeric(*arguments[0]))
+            if (TokenIsNumeric(*arguments[0]))
                 encoding = static_cast<uint32_t>(TokenToInteger(*arguments[0]));
             else
                 valid = TryParseEncodingName(TokenToText(*arguments[0], number_buffer), &encoding);
@@ -176,7 +202,7 @@ ResultCode FileObject::Invoke(EvalToken& result, EvalToken&, int flags, EvalToke
         SetResultText(result, encoding_name.data(), encoding_name.size());
         return Ok;
     }
-    if (AsciiEqualIgnoringCase(name, "__Handle")) {
+    if (member == FileMember::Handle) {
         if (argument_count != 0)
             return MemberFailed();
         SetResultInteger(result, static_cast<int64_t>(file_.Handle()));
@@ -186,7 +212,7 @@ ResultCode FileObject::Invoke(EvalToken& result, EvalToken&, int flags, EvalToke
         return CondFalse;
 
     // --- Methods ---
-    if (AsciiEqualIgnoringCase(name, "Read")) {
+    if (member == FileMember::Read) {
         if (argument_count > 1)
             return MemberFailed();
         int64_t count = argument_count ? TokenToInteger(*arguments[0]) : file_.Length() - file_.Tell();
@@ -197,7 +223,7 @@ ResultCode FileObject::Invoke(EvalToken& result, EvalToken&, int flags, EvalToke
         SetResultText(result, text.data(), text.size());
         return Ok;
     }
-    if (AsciiEqualIgnoringCase(name, "ReadLine")) {
+    if (member == FileMember::ReadLine) {
         if (argument_count != 0)
             return MemberFailed();
         std::string line;
@@ -205,8 +231,8 @@ ResultCode FileObject::Invoke(EvalToken& result, EvalToken&, int flags, EvalToke
         SetResultText(result, line.data(), line.size());
         return Ok;
     }
-    bool write_line = AsciiEqualIgnoringCase(name, "WriteLine");
-    if (write_line || AsciiEqualIgnoringCase(name, "Write")) {
+    bool write_line = member == FileMember::WriteLine;
+    if (write_line || member == FileMember::Write) {
         SetResultInteger(result, 0);
         if (argument_count > 1 || (!write_line && argument_count != 1))
             return MemberFailed();
@@ -234,8 +260,8 @@ ResultCode FileObject::Invoke(EvalToken& result, EvalToken&, int flags, EvalToke
         SetResultInteger(result, static_cast<int64_t>(written));
         return Ok;
     }
-    bool raw_read = AsciiEqualIgnoringCase(name, "RawRead");
-    if (raw_read || AsciiEqualIgnoringCase(name, "RawWrite")) {
+    bool raw_read = member == FileMember::RawRead;
+    if (raw_read || member == FileMember::RawWrite) {
         SetResultInteger(result, 0);
         if (argument_count != 2)
             return MemberFailed();
@@ -278,7 +304,7 @@ ResultCode FileObject::Invoke(EvalToken& result, EvalToken&, int flags, EvalToke
         SetResultInteger(result, static_cast<int64_t>(done));
         return done == count ? Ok : MemberFailed();
     }
-    if (AsciiEqualIgnoringCase(name, "Seek")) {
+    if (member == FileMember::Seek) {
         if (argument_count < 1 || argument_count > 2)
             return MemberFailed();
         int64_t distance = TokenToInteger(*arguments[0]);
@@ -287,7 +313,7 @@ ResultCode FileObject::Invoke(EvalToken& result, EvalToken&, int flags, EvalToke
         SetResultInteger(result, moved ? 1 : 0);
         return moved ? Ok : MemberFailed();
     }
-    if (AsciiEqualIgnoringCase(name, "Close")) {
+    if (member == FileMember::Close) {
         if (argument_count != 0)
             return MemberFailed();
         file_.Close();
@@ -369,7 +395,7 @@ void FileOpenFunction(EvalToken& result, EvalToken* parameters[], int parameter_
         valid = TryParseOpenFlags(TokenToText(*parameters[1], flags_buffer), &flags);
     uint32_t encoding = g_thread->file_encoding;
     if (valid && parameter_count > 2) {
-        if (IsNumeric(*parameters[2]))
+        if (TokenIsNumeric(*parameters[2]))
             encoding = static_cast<uint32_t>(TokenToInteger(*parameters[2]));
         else
             valid = TryParseEncodingName(TokenToText(*parameters[2], encoding_buffer), &encoding);
@@ -377,7 +403,7 @@ void FileOpenFunction(EvalToken& result, EvalToken* parameters[], int parameter_
     if (!valid) {
         g_thread->last_error = ErrorInvalidParameter;
         if (IsInsideTry())
-            (void)ThrowError(g_script.current_line, messages::OpenParameterInvalid, nullptr, "FileOpen");
+            (void)ThrowError(g_script.current_line, MessageText(Message::Parameter2Invalid), nullptr, "FileOpen");
         return;
     }
     if (encoding == CodePageUtf8)
@@ -388,7 +414,7 @@ void FileOpenFunction(EvalToken& result, EvalToken* parameters[], int parameter_
     g_thread->last_error = platform::LastSystemError();
     if (!file) {
         if (IsInsideTry())
-            (void)ThrowError(g_script.current_line, messages::OpenFailed, nullptr, "FileOpen");
+            (void)ThrowError(g_script.current_line, MessageText(Message::FileOpenFailed), nullptr, "FileOpen");
         return;
     }
     SetResultObject(result, file);

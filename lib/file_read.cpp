@@ -19,7 +19,6 @@
 #include "platform/platform.h"
 #include "vars/variable.h"
 
-namespace messages = file_messages;
 
 namespace {
 
@@ -169,7 +168,7 @@ ResultCode RunFileRead(Line& line) {
         return Succeeded();
     uint64_t size = static_cast<uint64_t>(length) < options.limit ? static_cast<uint64_t>(length) : options.limit;
     if (size > static_cast<uint64_t>(SIZE_MAX / 2))
-        return ReportError(&line, messages::OutOfMemoryAtRunTime);
+        return ReportError(&line, Message::OutOfMemory, Severity::RunTimeError);
 
     if (options.binary) {
         std::string bytes;
@@ -203,7 +202,7 @@ ResultCode RunFileRead(Line& line) {
 
     std::unique_ptr<char[]> bytes(new (std::nothrow) char[size + 2]);
     if (!bytes)
-        return ReportError(&line, messages::OutOfMemoryAtRunTime);
+        return ReportError(&line, Message::OutOfMemory, Severity::RunTimeError);
     int64_t got = ReadAll(file, bytes.get(), size);
     if (got < 0)
         return Failed(platform::LastSystemError());
@@ -247,7 +246,7 @@ ResultCode RunFileReadLine(Line&) {
 ResultCode RunFileEncoding(Line& line) {
     uint32_t encoding = 0;
     if (!TryParseEncodingName(g_arg_text[0], &encoding))
-        return ReportError(&line, messages::Parameter1InvalidAtRunTime, Fail, g_arg_text[0]);
+        return ReportError(&line, Message::Parameter1Invalid, Severity::RunTimeError, g_arg_text[0]);
     g_thread->file_encoding = encoding;
     return Ok;
 }

@@ -9,7 +9,7 @@
 namespace {
 
 ResultCode RefuseWithoutWindows(Line& line) {
-    return ReportError(&line, file_messages::CommandNeedsWindows, Fail, CommandName(line.action_type));
+    return ReportError(&line, Message::CommandNeedsWindows, Severity::RunTimeError, CommandName(line.action_type));
 }
 
 }  // namespace

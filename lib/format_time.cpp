@@ -28,17 +28,15 @@ struct TimeOptions {
     bool date_first = false;
 };
 
-bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
-
 TimeOptions ReadOptions(const char* text) {
     TimeOptions options;
     for (const char* p = text; *p;) {
-        while (IsBlankOrTab(*p))
+        while (IsBlank(*p))
             ++p;
         if (!*p)
             break;
         const char* word = p;
-        while (*p && !IsBlankOrTab(*p))
+        while (*p && !IsBlank(*p))
             ++p;
         std::string rest(word + 1, p);
         switch (AsciiUpper(*word)) {
@@ -156,7 +154,7 @@ std::string FormatPicture(const platform::CalendarTime& time, const char* format
 
 std::string Formatted(const platform::CalendarTime& time, const char* format, const TimeOptions& options) {
     uint32_t time_flags = options.time_flags_given ? options.time_flags : platform::TimeNoSeconds;
-    while (IsBlankOrTab(*format))
+    while (IsBlank(*format))
         ++format;
     if (!*format) {
         uint32_t date_flags = options.date_flags_given ? options.date_flags : platform::DateLongDate;
@@ -201,7 +199,7 @@ ResultCode RunFormatTime(Line&) {
         return Ok;
     }
     const char* parameter = g_arg_text[1];
-    while (IsBlankOrTab(*parameter))
+    while (IsBlank(*parameter))
         ++parameter;
     std::string taken(parameter, strnlen(parameter, MaxTimeParameterLength));
     platform::CalendarTime time;

@@ -18,20 +18,11 @@ namespace {
 
 constexpr int InitialFunctionCapacity = 100;
 
-int CompareFunctionName(const char* name, size_t length, const char* listed) {
-    for (size_t i = 0;; ++i) {
-        unsigned char a = i < length ? static_cast<unsigned char>(AsciiLower(name[i])) : 0;
-        unsigned char b = static_cast<unsigned char>(AsciiLower(listed[i]));
-        if (a != b || a == 0)
-            return a - b;
-    }
-}
-
 Func* SearchFunctions(const char* name, size_t length, int* position) {
     int low = 0, high = g_script.function_count - 1;
     while (low <= high) {
         int middle = (low + high) / 2;
-        int result = CompareFunctionName(name, length, g_script.functions[middle]->name);
+        int result = CompareNames(name, length, g_script.functions[middle]->name);
         if (result == 0)
             return g_script.functions[middle];
         if (result < 0)
@@ -55,7 +46,7 @@ Func* CreateBuiltInFunction(const char* name, size_t length, const BuiltInFuncti
         return nullptr;
     auto* function = static_cast<Func*>(g_script.arena.Allocate(sizeof(Func)));
     if (!function) {
-        ReportLoadError("Out of memory.");
+        ReportLoadError(Message::OutOfMemory);
         return nullptr;
     }
     new (function) Func();  // zeroed, with its object interface
@@ -81,7 +72,7 @@ bool TryInsertFunction(Func* function, int insert_position) {
         int new_capacity = g_script.function_capacity ? g_script.function_capacity * 2 : InitialFunctionCapacity;
         auto* grown = static_cast<Func**>(realloc(g_script.functions, sizeof(Func*) * static_cast<size_t>(new_capacity)));
         if (!grown) {
-            ReportLoadError("Out of memory.");
+            ReportLoadError(Message::OutOfMemory);
             return false;
         }
         g_script.functions = grown;

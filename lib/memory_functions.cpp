@@ -23,8 +23,6 @@ struct MemoryTarget {
     char* address = nullptr;
 };
 
-bool IsNumeric(const EvalToken& token) { return TokenNumberType(token) != NotNumber; }
-
 // The target, its offset and type from the parameters that follow the target's position.
 // `first` is the target's index.
 MemoryTarget LocateTarget(EvalToken* parameters[], int count, int first, MemoryType* type) {
@@ -33,7 +31,7 @@ MemoryTarget LocateTarget(EvalToken* parameters[], int count, int first, MemoryT
     const char* type_text = "";
     int next = first + 1;
     if (next < count) {
-        if (IsNumeric(*parameters[next])) {
+        if (TokenIsNumeric(*parameters[next])) {
             offset = TokenToInteger(*parameters[next]);
             ++next;
         }

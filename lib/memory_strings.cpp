@@ -16,8 +16,6 @@ namespace {
 constexpr uintptr_t LowestAddress = 65536;
 constexpr uint32_t NativeCodePage = 0;
 
-bool IsNumeric(const EvalToken& token) { return TokenNumberType(token) != NotNumber; }
-
 // Writes `count` units of `unit_size` bytes and, when they fill less than `length` units, a
 // zero unit after them: the count written, terminator included. `length` -1 never limits.
 int64_t WriteWithTerminator(char* address, const void* units, size_t count, size_t unit_size, int64_t length) {
@@ -118,7 +116,7 @@ void StrGetPutFunction(EvalToken& result, EvalToken* parameters[], int count) {
     char* address = nullptr;
     int64_t length = -1;
     bool measuring = false;
-    if (next < count && IsNumeric(*parameters[next])) {
+    if (next < count && TokenIsNumeric(*parameters[next])) {
         address = reinterpret_cast<char*>(static_cast<uintptr_t>(TokenToInteger(*parameters[next++])));
     } else {
         if (!is_put || count > 2)
@@ -126,7 +124,7 @@ void StrGetPutFunction(EvalToken& result, EvalToken* parameters[], int count) {
         measuring = true;
         length = 0;
     }
-    if (!measuring && next < count && IsNumeric(*parameters[next])) {
+    if (!measuring && next < count && TokenIsNumeric(*parameters[next])) {
         length = TokenToInteger(*parameters[next++]);
         if (length < -1 || length == 0)
             return;
@@ -134,7 +132,7 @@ void StrGetPutFunction(EvalToken& result, EvalToken* parameters[], int count) {
     uint32_t code_page = NativeCodePage;
     if (next < count) {
         char buffer[NumberBufferSize];
-        if (IsNumeric(*parameters[next]))
+        if (TokenIsNumeric(*parameters[next]))
             code_page = static_cast<uint32_t>(TokenToInteger(*parameters[next]));
         else if (!TryParseEncodingName(TokenToText(*parameters[next], buffer), &code_page))
             return;

@@ -137,7 +137,7 @@ void ExceptionFunction(EvalToken& result, EvalToken* parameters[], int count) {
     if (IObject* exception = MakeExceptionObject(message.c_str(), what.c_str(), extra.c_str(), g_script.current_line))
         SetResultObject(result, exception);
     else
-        platform::ShowMessageBox(host_messages::OutOfMemory, g_script.file_name,
+        platform::ShowMessageBox(MessageText(Message::OutOfMemory), g_script.file_name,
                                  platform::MessageBoxOk | platform::MessageBoxSetForeground);
 }
 

@@ -165,7 +165,7 @@ ResultCode RunProcessCommand(Line& line) {
         return StoreErrorLevel(WaitForProcess(name, g_arg_text[2], WaitFor::Exists));
     if (is("WaitClose"))
         return StoreErrorLevel(WaitForProcess(name, g_arg_text[2], WaitFor::Closed));
-    return ReportError(&line, run_messages::Parameter1Invalid, Fail, command);
+    return ReportError(&line, Message::Parameter1Invalid, Severity::RunTimeError, command);
 }
 
 // Shutdown, Code: the flags of ExitWindowsEx (0 log off, 1 shut down, 2 reboot, 4 force,

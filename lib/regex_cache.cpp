@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "exec/error_level.h"
+#include "exec/messages.h"
 #include "lib/string_values.h"
 #include "loader/function.h"
 
@@ -19,8 +20,6 @@ constexpr int AutomaticCallout = 255;
 
 constexpr int ErrorCalloutNumberTooLarge = 38;
 constexpr int ErrorCalloutNotClosed = 39;
-constexpr const char* CalloutNumberTooLargeText = "number after (?C is > 255";
-constexpr const char* CalloutNotClosedText = "closing ) for (?C expected";
 
 struct Cache {
     CompiledPattern* slots[CacheSize] = {};
@@ -189,7 +188,7 @@ bool TranslateCallouts(const char* pattern, std::string* out, std::vector<int>* 
         if (numbered) {
             long number = strtol(std::string(pattern + start, p - start).c_str(), nullptr, 10);
             if (p - start > 3 || number > 255) {
-                *error = {ErrorCalloutNumberTooLarge, static_cast<int>(p), CalloutNumberTooLargeText};
+                *error = {ErrorCalloutNumberTooLarge, static_cast<int>(p), MessageText(Message::CalloutNumberTooLarge)};
                 return false;
             }
             target.number = static_cast<int>(number);
@@ -201,14 +200,14 @@ bool TranslateCallouts(const char* pattern, std::string* out, std::vector<int>* 
         }
         const char* close = strchr(pattern + name_start, ')');
         if (!close) {
-            *error = {ErrorCalloutNotClosed, static_cast<int>(length), CalloutNotClosedText};
+            *error = {ErrorCalloutNotClosed, static_cast<int>(length), MessageText(Message::CalloutNotClosed)};
             return false;
         }
         size_t name_length = static_cast<size_t>(close - (pattern + name_start));
         if (name_length) {
             Func* function = LookupFunction(pattern + name_start, name_length);
             if (!function || function->is_built_in) {
-                *error = {ErrorCalloutNotClosed, static_cast<int>(name_start), CalloutNotClosedText};
+                *error = {ErrorCalloutNotClosed, static_cast<int>(name_start), MessageText(Message::CalloutNotClosed)};
                 return false;
             }
             target.function = function;
@@ -308,7 +307,7 @@ const CompiledPattern* CompilePatternCached(const char* text, EvalToken* result,
     if (result)
         ReturnEmpty(*result);
     char message[512];
-    snprintf(message, sizeof message, "Compile error %d at offset %d: %s", error.code, error.offset,
+    snprintf(message, sizeof message, MessageText(Message::PatternCompileError), error.code, error.offset,
              error.message ? error.message : "");
     (void)SetErrorLevelText(message, caller);
     return nullptr;

@@ -4,6 +4,7 @@
 #include <new>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "exec/error_level.h"
@@ -24,18 +25,31 @@ constexpr size_t MaxReferenceNameLength = 32;
 
 int VectorSize(const CompiledPattern& pattern) { return (pattern.capture_count + 1) * 3; }
 
-ResultCode AssignSubpattern(const std::string& name, ScopeMode scope, const char* text, size_t length) {
-    Variable* variable = LookupOrCreateVariable(scope, name.c_str(), name.size());
-    if (!variable)
-        return Fail;
-    return variable->Assign(text, length);
-}
+// The subpattern variables each output variable's matches were stored in, so that a match
+// loop does not look its part1, part2... up by name on every pass. An entry stays right for as
+// long as its key and name match: variables live until the script exits, and a name looked up
+// among one function's locals (or among the globals) finds the same variable once it exists.
+struct SubpatternSlot {
+    std::string name;
+    Variable* variable = nullptr;
+};
+struct KnownSubpatterns {
+    Func* function = nullptr;
+    std::vector<SubpatternSlot> slots;
+};
+std::unordered_map<const Variable*, KnownSubpatterns> g_known_subpatterns;
 
-ResultCode AssignSubpattern(const std::string& name, ScopeMode scope, int64_t value) {
-    Variable* variable = LookupOrCreateVariable(scope, name.c_str(), name.size());
-    if (!variable)
-        return Fail;
-    return variable->Assign(value);
+// The variable named `name` in `scope`, remembered in slot `slot` of `known`; null after an
+// error was reported.
+Variable* SubpatternVariable(KnownSubpatterns& known, size_t slot, const std::string& name, ScopeMode scope) {
+    if (slot >= known.slots.size())
+        known.slots.resize(slot + 1);
+    SubpatternSlot& entry = known.slots[slot];
+    if (!entry.variable || entry.name != name) {
+        entry.variable = LookupOrCreateVariable(scope, name.c_str(), name.size());
+        entry.name = entry.variable ? name : std::string();
+    }
+    return entry.variable;
 }
 
 // Inserts subpattern `number` of a match, converted as `conversion` asks ('U', 'L', 'T' or 0).
@@ -263,6 +277,11 @@ ResultCode StoreMatch(Variable& output, Func* scope_function, const CompiledPatt
     ScopeMode scope = (output.scope & ScopeLocal) ? ScopeMode::Local : ScopeMode::Global;
     // A match leaves 0 when the offset vector was too small, which its sizing rules out.
     int pairs_set = matched ? (match_result ? match_result : pattern.capture_count + 1) : 0;
+    KnownSubpatterns& known = g_known_subpatterns[&output];
+    if (known.function != scope_function) {
+        known.function = scope_function;
+        known.slots.clear();
+    }
     std::set<std::string> names_matched;
     ResultCode code = Ok;
     for (int number = 1; number <= pattern.capture_count && code == Ok; ++number) {
@@ -278,12 +297,18 @@ ResultCode StoreMatch(Variable& output, Func* scope_function, const CompiledPatt
         }
         int start = took_part ? vector[2 * number] : 0;
         int length = took_part ? vector[2 * number + 1] - start : 0;
+        size_t slot = 2 * static_cast<size_t>(number);
         if (pattern.position_mode) {
-            code = AssignSubpattern(output.name + std::string("Pos") + suffix, scope, took_part ? start + 1 : 0);
+            Variable* position = SubpatternVariable(known, slot, output.name + std::string("Pos") + suffix, scope);
+            code = position ? position->Assign(static_cast<int64_t>(took_part ? start + 1 : 0)) : Fail;
+            Variable* length_variable =
+                code == Ok ? SubpatternVariable(known, slot + 1, output.name + std::string("Len") + suffix, scope)
+                           : nullptr;
             if (code == Ok)
-                code = AssignSubpattern(output.name + std::string("Len") + suffix, scope, static_cast<int64_t>(length));
+                code = length_variable ? length_variable->Assign(static_cast<int64_t>(length)) : Fail;
         } else {
-            code = AssignSubpattern(output.name + suffix, scope, subject + start, static_cast<size_t>(length));
+            Variable* variable = SubpatternVariable(known, slot, output.name + suffix, scope);
+            code = variable ? variable->Assign(subject + start, static_cast<size_t>(length)) : Fail;
         }
     }
     g_current_function = saved_function;

@@ -112,14 +112,14 @@ void SplitShellAction(const std::string& action, const char* working_dir, std::s
 
 // A failure: silent with UseErrorLevel (ErrorLevel "ERROR", A_LastError the code), otherwise
 // the run-time error `message` with `specifics`.
-ResultCode LaunchFailure(Line* line, const LaunchRequest& request, LaunchResult* result, const char* message,
-                         const std::string& specifics, DWORD code) {
+ResultCode LaunchFailure(Line* line, const LaunchRequest& request, LaunchResult* result,
+                         const FormattedMessage& message, const std::string& specifics, DWORD code) {
     result->outcome = LaunchOutcome::Failed;
     if (request.errors == LaunchErrors::UseErrorLevel) {
         g_thread->last_error = code;
         return SetErrorLevelText("ERROR");
     }
-    return ReportError(line, message, Fail, specifics.c_str());
+    return ReportError(line, message, Severity::RunTimeError, specifics.c_str());
 }
 
 using CreateProcessWithLogonFunction = BOOL(WINAPI*)(LPCWSTR, LPCWSTR, LPCWSTR, DWORD, LPCWSTR, LPWSTR, DWORD,
@@ -149,13 +149,13 @@ ResultCode TryCreateProcess(Line* line, const LaunchRequest& request, const std:
     }
     HMODULE advapi = LoadLibraryA("advapi32");
     if (!advapi)
-        return LaunchFailure(line, request, result, run_messages::RunAsLibraryMissing, "", GetLastError());
+        return LaunchFailure(line, request, result, FormatMessageText(Message::RunAsLibraryMissing), "", GetLastError());
     auto create = reinterpret_cast<CreateProcessWithLogonFunction>(
         reinterpret_cast<void*>(GetProcAddress(advapi, "CreateProcessWithLogonW")));
     if (!create) {
         DWORD code = GetLastError();
         FreeLibrary(advapi);
-        return LaunchFailure(line, request, result, run_messages::RunAsFunctionMissing, "", code);
+        return LaunchFailure(line, request, result, FormatMessageText(Message::RunAsFunctionMissing), "", code);
     }
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -169,7 +169,7 @@ ResultCode TryCreateProcess(Line* line, const LaunchRequest& request, const std:
     DWORD code = created ? 0 : GetLastError();
     FreeLibrary(advapi);
     if (!created)
-        return LaunchFailure(line, request, result, run_messages::RunAsLaunchFailed, SystemErrorText(code), code);
+        return LaunchFailure(line, request, result, FormatMessageText(Message::RunAsLaunchFailed), SystemErrorText(code), code);
     *started = true;
     return Ok;
 }
@@ -204,9 +204,9 @@ ResultCode LaunchProgram(Line* line, const LaunchRequest& request, LaunchResult*
     std::string verb, action;
     SplitVerb(request.target, &verb, &action);
     if (g_run_as.InUse() && !verb.empty())
-        return LaunchFailure(line, request, result, run_messages::VerbWithRunAs, "", ERROR_INVALID_PARAMETER);
+        return LaunchFailure(line, request, result, FormatMessageText(Message::VerbWithRunAs), "", ERROR_INVALID_PARAMETER);
     if (action.size() > MaxActionLength)
-        return LaunchFailure(line, request, result, run_messages::StringTooLong, "", ERROR_INVALID_PARAMETER);
+        return LaunchFailure(line, request, result, FormatMessageText(Message::StringTooLong), "", ERROR_INVALID_PARAMETER);
 
     std::string error_text;
     if (verb.empty()) {
@@ -246,13 +246,11 @@ ResultCode LaunchProgram(Line* line, const LaunchRequest& request, LaunchResult*
         DWORD code = GetLastError();
         if (error_text.empty())
             error_text = SystemErrorText(code);
-        std::string verb_line = verb.empty() ? std::string() : "\nVerb: <" + verb + ">";
-        char message[1200];
-        // Through a copy: the message's "%-0.400s" carries a flag that means nothing for text,
-        // which the compiler would reject in a literal; the cut to 400 characters is what counts.
-        std::string format = run_messages::LaunchFailed;
-        snprintf(message, sizeof message, format.c_str(), Shown(file).c_str(), Ellipsis(file), verb_line.c_str(),
-                 Shown(parameters).c_str(), Ellipsis(parameters));
+        std::string verb_line = verb.empty() ? std::string() : FormatMessageText(Message::LaunchFailedVerb, verb.c_str()).text;
+        // The row's "%-0.400s" carries a flag that means nothing for text, which the compiler
+        // would reject in a literal format; the cut to 400 characters is what counts.
+        FormattedMessage message = FormatMessageText(Message::LaunchFailed, Shown(file).c_str(), Ellipsis(file),
+                                                     verb_line.c_str(), Shown(parameters).c_str(), Ellipsis(parameters));
         return LaunchFailure(line, request, result, message, error_text, code);
     }
     if (request.handle == ProcessHandle::Keep)

@@ -41,8 +41,6 @@ struct Item {
     uint32_t random_key;
 };
 
-bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
-
 SortOptions ReadOptions(const char* options) {
     SortOptions read;
     for (const char* p = options; *p; ++p) {
@@ -61,10 +59,10 @@ SortOptions ReadOptions(const char* options) {
             break;
         case 'F': {
             const char* name = p + 1;
-            while (IsBlankOrTab(*name))
+            while (IsBlank(*name))
                 ++name;
             const char* end = name;
-            while (*end && !IsBlankOrTab(*end))
+            while (*end && !IsBlank(*end))
                 ++end;
             Func* function = end > name ? LookupFunction(name, static_cast<size_t>(end - name)) : nullptr;
             if (!function || function->is_built_in || function->parameter_count < 2 || function->parameter_count > 3 ||
@@ -226,7 +224,7 @@ ResultCode RunSort(Line& line) {
             start = end + 1;
         }
     } catch (const std::bad_alloc&) {
-        return ReportError(&line, expression_messages::OutOfMemory);
+        return ReportError(&line, Message::OutOfMemory, Severity::Error);
     }
     if (items.size() < 2) {
         if (options.unique)

@@ -145,7 +145,7 @@ const char* FindControl(const OpenMixer& mixer, const MixerRequest& request, MIX
     if (request.instance == 1) {
         line.dwComponentType = request.component_type;
         if (mixerGetLineInfoA(mixer.object(), &line, MIXER_GETLINEINFOF_COMPONENTTYPE) != MMSYSERR_NOERROR)
-            return system_messages::ComponentTypeUnsupported;
+            return MessageText(Message::ComponentTypeUnsupported);
     } else {
         MIXERCAPSA caps{};
         DWORD destinations = mixerGetDevCapsA(request.device, &caps, sizeof caps) == MMSYSERR_NOERROR ? caps.cDestinations : 1;
@@ -171,7 +171,7 @@ const char* FindControl(const OpenMixer& mixer, const MixerRequest& request, MIX
             }
         }
         if (!matched)
-            return system_messages::TooFewComponents;
+            return MessageText(Message::TooFewComponents);
     }
     MIXERLINECONTROLSA controls{};
     controls.cbStruct = sizeof controls;
@@ -181,7 +181,7 @@ const char* FindControl(const OpenMixer& mixer, const MixerRequest& request, MIX
     controls.cbmxctrl = sizeof *control;
     controls.pamxctrl = control;
     if (mixerGetLineControlsA(mixer.object(), &controls, MIXER_GETLINECONTROLSF_ONEBYTYPE) != MMSYSERR_NOERROR)
-        return system_messages::ControlTypeUnsupported;
+        return MessageText(Message::ControlTypeUnsupported);
     return nullptr;
 }
 
@@ -200,7 +200,7 @@ bool TryReadControl(const OpenMixer& mixer, const MIXERCONTROLA& control, MIXERC
 const char* ParseRequest(MixerRequest* request) {
     if (!TryComponentType(g_arg_text[1], &request->component_type, &request->instance) ||
         !TryControlType(g_arg_text[2], &request->control_type))
-        return system_messages::InvalidControlOrComponent;
+        return MessageText(Message::InvalidControlOrComponent);
     request->device = DeviceNumber(g_arg_text[3]);
     return nullptr;
 }
@@ -246,14 +246,14 @@ ResultCode RunSoundGet(Line&) {
         return SetErrorLevelText(error);
     OpenMixer mixer(request.device);
     if (!mixer.opened())
-        return SetErrorLevelText(system_messages::CantOpenMixer);
+        return SetErrorLevelText(MessageText(Message::CantOpenMixer));
     MIXERCONTROLA control{};
     control.cbStruct = sizeof control;
     if (const char* error = FindControl(mixer, request, &control))
         return SetErrorLevelText(error);
     MIXERCONTROLDETAILS_UNSIGNED value{};
     if (!TryReadControl(mixer, control, &value))
-        return SetErrorLevelText(system_messages::CantGetSetting);
+        return SetErrorLevelText(MessageText(Message::CantGetSetting));
     ResultCode result = Ok;
     if (output) {
         if (IsOnOffControl(request.control_type)) {
@@ -279,14 +279,14 @@ ResultCode RunSoundSet(Line& line) {
     bool relative = IsRelative(g_arg_text[0]) || (line.arg_count > 0 && line.args[0].text && IsRelative(line.args[0].text));
     OpenMixer mixer(request.device);
     if (!mixer.opened())
-        return SetErrorLevelText(system_messages::CantOpenMixer);
+        return SetErrorLevelText(MessageText(Message::CantOpenMixer));
     MIXERCONTROLA control{};
     control.cbStruct = sizeof control;
     if (const char* error = FindControl(mixer, request, &control))
         return SetErrorLevelText(error);
     MIXERCONTROLDETAILS_UNSIGNED value{};
     if (relative && !TryReadControl(mixer, control, &value))
-        return SetErrorLevelText(system_messages::CantGetSetting);
+        return SetErrorLevelText(MessageText(Message::CantGetSetting));
     DWORD minimum = control.Bounds.dwMinimum;
     DWORD maximum = control.Bounds.dwMaximum;
     if (IsOnOffControl(request.control_type)) {
@@ -310,7 +310,7 @@ ResultCode RunSoundSet(Line& line) {
     details.cbDetails = sizeof value;
     details.paDetails = &value;
     if (mixerSetControlDetails(mixer.object(), &details, MIXER_SETCONTROLDETAILSF_VALUE) != MMSYSERR_NOERROR)
-        return SetErrorLevelText(system_messages::CantChangeSetting);
+        return SetErrorLevelText(MessageText(Message::CantChangeSetting));
     return SetErrorLevelText("0");
 }
 

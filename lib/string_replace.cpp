@@ -63,7 +63,7 @@ ResultCode RunStringReplace(Line& line) {
             if (count)
                 result.append(input + from, length - from);
         } catch (const std::bad_alloc&) {
-            return ReportError(&line, engine_messages::OutOfMemoryAtRunTime);
+            return ReportError(&line, Message::OutOfMemory, Severity::RunTimeError);
         }
     }
     ResultCode assigned = Ok;

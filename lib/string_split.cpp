@@ -2,11 +2,31 @@
 #include <cstring>
 #include <string>
 
+#include <unordered_map>
+#include <vector>
+
 #include "exec/argument_expansion.h"
 #include "lib/string_commands.h"
 #include "lib/string_values.h"
+#include "loader/function.h"
 #include "loader/script_model.h"
 #include "vars/variable.h"
+
+namespace {
+
+// The element variables a StringSplit line found, in order, so that a line run once per input
+// line does not look every element up by name again. They stay right for as long as the key
+// matches: variables live until the script exits, a name looked up among one function's locals
+// (or among the globals) finds the same variable once it exists, and the count variable fixes
+// both the array's name (up to case, which lookups ignore) and the list it lives in.
+struct SplitElements {
+    Variable* count_variable = nullptr;
+    Func* function = nullptr;
+    std::vector<Variable*> variables;
+};
+std::unordered_map<const Line*, SplitElements> g_split_elements;
+
+}  // namespace
 
 ResultCode RunStringSplit(Line& line) {
     const char* array_name = g_arg_text[0];
@@ -30,11 +50,23 @@ ResultCode RunStringSplit(Line& line) {
         return count_variable->Assign(static_cast<int64_t>(0));
 
     ScopeMode scope = (count_variable->scope & ScopeLocal) ? ScopeMode::Local : ScopeMode::Global;
+    SplitElements& known = g_split_elements[&line];
+    if (known.count_variable != count_variable || known.function != g_current_function) {
+        known.count_variable = count_variable;
+        known.function = g_current_function;
+        known.variables.clear();
+    }
     int64_t count = 0;
     auto assign_next = [&](const char* text, size_t length) -> bool {
-        std::string element_name = array_name + std::to_string(++count);
-        Variable* element = LookupOrCreateVariable(scope, element_name.c_str(), element_name.size());
-        return element && element->Assign(text, length) == Ok;
+        size_t index = static_cast<size_t>(count++);
+        if (index == known.variables.size()) {
+            std::string element_name = array_name + std::to_string(count);
+            Variable* element = LookupOrCreateVariable(scope, element_name.c_str(), element_name.size());
+            if (!element)
+                return false;
+            known.variables.push_back(element);
+        }
+        return known.variables[index]->Assign(text, length) == Ok;
     };
     auto omitted = [&omit](char c) { return c != '\0' && omit.find(c) != std::string::npos; };
 

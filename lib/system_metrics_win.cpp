@@ -139,5 +139,5 @@ ResultCode RunSysGet(Line& line) {
         MonitorSearch search = SearchMonitors(MonitorNumber(parameter));
         return output->Assign(search.found ? search.info.szDevice : "");
     }
-    return ReportError(&line, system_messages::Parameter2Invalid, Fail, command);
+    return ReportError(&line, Message::Parameter2Invalid, Severity::RunTimeError, command);
 }

@@ -9,7 +9,7 @@
 namespace {
 
 ResultCode RefuseEnvUpdate(Line& line) {
-    return ReportError(&line, engine_messages::CommandNeedsWindows, Fail, CommandName(line.action_type));
+    return ReportError(&line, Message::CommandNeedsWindows, Severity::RunTimeError, CommandName(line.action_type));
 }
 
 }  // namespace

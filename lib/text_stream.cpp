@@ -15,6 +15,36 @@ constexpr size_t WriteFlushThreshold = TextStream::BufferSize - 4;
 // Raw reads larger than this bypass the buffer.
 constexpr size_t DirectReadThreshold = TextStream::BufferSize - 1;
 
+constexpr uint64_t EveryByte(unsigned char byte) { return 0x0101010101010101ull * byte; }
+
+// True when one of the eight bytes of `word` equals the byte that `pattern` repeats.
+constexpr bool HasByte(uint64_t word, uint64_t pattern) {
+    uint64_t difference = word ^ pattern;
+    return ((difference - EveryByte(1)) & ~difference & EveryByte(0x80)) != 0;
+}
+
+// The length of the run at `text` (at most `length` bytes) of ASCII bytes other than
+// `stop_one` and `stop_two`: the text that crosses the buffer as it is. Eight bytes are
+// looked at together while none of them ends the run.
+size_t AsciiRunLength(const char* text, size_t length, unsigned char stop_one, unsigned char stop_two) {
+    size_t index = 0;
+    const uint64_t one = EveryByte(stop_one), two = EveryByte(stop_two);
+    while (index + 8 <= length) {
+        uint64_t word;
+        memcpy(&word, text + index, 8);
+        if ((word & EveryByte(0x80)) || HasByte(word, one) || HasByte(word, two))
+            break;
+        index += 8;
+    }
+    while (index < length) {
+        unsigned char byte = static_cast<unsigned char>(text[index]);
+        if (byte >= 0x80 || byte == stop_one || byte == stop_two)
+            break;
+        ++index;
+    }
+    return index;
+}
+
 }  // namespace
 
 bool TryParseEncodingName(const char* name, uint32_t* encoding) {
@@ -258,20 +288,33 @@ size_t TextStream::Read(std::string& out, size_t max_bytes, size_t line_count) {
     size_t lines = 0;
     bool single_byte_ascii = code_page_ == ansi_code_page_ || code_page_ == CodePageUtf8;
     while (out.size() - start < max_bytes) {
-        // Runs of plain ASCII go straight across.
+        // Runs of plain ASCII go straight across, and so do the line ends between them: in
+        // these encodings a CR or LF is one byte, and the byte after it is in the buffer.
         if (single_byte_ascii && mode_ == BufferMode::Reading && length_ - position_ >= 4) {
             size_t room = max_bytes - (out.size() - start);
-            size_t end = position_;
             size_t limit = length_ - 3;  // keep the look-ahead a CR needs
-            while (end < limit && end - position_ < room) {
-                unsigned char byte = static_cast<unsigned char>(buffer_[end]);
-                if (byte >= 0x80 || byte == '\r' || byte == '\n')
-                    break;
-                ++end;
+            size_t span = limit - position_ < room ? limit - position_ : room;
+            size_t run = AsciiRunLength(buffer_ + position_, span, '\r', '\n');
+            if (run > 0) {
+                out.append(buffer_ + position_, run);
+                position_ += run;
+                continue;
             }
-            if (end > position_) {
-                out.append(buffer_ + position_, end - position_);
-                position_ = end;
+            char byte = buffer_[position_];
+            if (byte == '\r' && (flags_ & (StreamEolCrLf | StreamEolLoneCr))) {
+                bool line_feed_follows = buffer_[position_ + 1] == '\n';
+                if (line_feed_follows && (flags_ & StreamEolCrLf)) {
+                    ++position_;  // the LF that follows stands for the pair
+                    continue;
+                }
+                if (!line_feed_follows && (flags_ & StreamEolLoneCr))
+                    byte = '\n';
+            }
+            if (byte == '\r' || byte == '\n') {
+                ++position_;
+                out += byte;
+                if (byte == '\n' && line_count && ++lines == line_count)
+                    break;
                 continue;
             }
         }
@@ -367,19 +410,21 @@ size_t TextStream::Write(const char* text, size_t length) {
         return 0;
     size_t total = 0;
     char encoded[8];
+    bool plain = code_page_ == ansi_code_page_ || code_page_ == CodePageUtf8;
+    bool crlf = (flags_ & StreamEolCrLf) != 0;
     for (size_t index = 0; index < length;) {
-        // Runs of plain ASCII go straight into the buffer when the encoding keeps them as they are.
-        if (code_page_ == ansi_code_page_ || code_page_ == CodePageUtf8) {
-            size_t end = index;
-            while (end < length && static_cast<unsigned char>(text[end]) < 0x80 && text[end] != '\n' &&
-                   end - index < buffer_capacity_ - length_)
-                ++end;
-            if (end > index) {
-                memcpy(buffer_ + length_, text + index, end - index);
-                length_ += end - index;
-                total += end - index;
-                last_written_ = text[end - 1];
-                index = end;
+        // Runs of plain ASCII go straight into the buffer when the encoding keeps them as they
+        // are; a line feed ends a run only when it is written as CR LF.
+        if (plain) {
+            size_t room = buffer_capacity_ - length_;
+            size_t span = length - index < room ? length - index : room;
+            size_t run = AsciiRunLength(text + index, span, crlf ? '\n' : 0x80, 0x80);
+            if (run > 0) {
+                memcpy(buffer_ + length_, text + index, run);
+                length_ += run;
+                total += run;
+                last_written_ = text[index + run - 1];
+                index += run;
                 if (length_ >= WriteFlushThreshold)
                     Flush();
                 continue;

@@ -22,7 +22,6 @@
 #include "vars/variable.h"
 
 using namespace parser_text;
-namespace messages = parser_messages;
 
 bool g_line_is_detached = false;
 
@@ -134,7 +133,7 @@ ResultCode BuildVariableArgument(LineArg& arg, char* text, const char* map, std:
         return Fail;
     // Only an ordinary variable or the clipboard can receive a result; the rest are read-only.
     if (arg.type == ArgOutputVar && variable->kind != KindOrdinary && variable->kind != KindClipboard)
-        return ReportLoadError(variable_messages::NotAllowedAsOutput, text);
+        return ReportLoadError(Message::NotAllowedAsOutput, text);
     arg.references = variable;
     return Ok;
 }
@@ -207,7 +206,7 @@ ResultCode BuildArgument(Line* line, int index, char* texts[], const char* const
         size_t size = sizeof(ArgRef) * (references.size() + 1);
         auto* copied = static_cast<ArgRef*>(g_script.arena.Allocate(size));
         if (!copied)
-            return ReportLoadError(messages::OutOfMemory);
+            return ReportLoadError(Message::OutOfMemory);
         memcpy(copied, references.data(), sizeof(ArgRef) * references.size());
         copied[references.size()] = ArgRef{};
         arg.references = copied;
@@ -233,7 +232,7 @@ ResultCode StoreConstantIntegers(Line* line) {
             continue;
         void* cell = g_script.arena.Allocate(sizeof(int64_t));
         if (!cell)
-            return ReportLoadError(messages::OutOfMemory);
+            return ReportLoadError(Message::OutOfMemory);
         int64_t value = ParseIntegerText(arg.text);
         memcpy(cell, &value, sizeof value);  // the arena aligns to 4 bytes on 32-bit targets
         arg.compiled = cell;
@@ -264,14 +263,14 @@ ResultCode DecideLoopKind(Line* line) {
 
     if (line->attribute == LoopFiles) {
         if (count >= 2 && IsConstant(args[1]) && !IsLoopMode(args[1].text))
-            return ReportLoadError(messages::Parameter2Invalid, args[1].text);
+            return ReportLoadError(Message::Parameter2Invalid, args[1].text);
         if (count >= 3 && IsConstant(args[2]) && !IsEmptyZeroOrOne(args[2].text))
-            return ReportLoadError(messages::Parameter3Invalid, args[2].text);
+            return ReportLoadError(Message::Parameter3Invalid, args[2].text);
     } else if (line->attribute == LoopRegistry) {
         if (count >= 3 && IsConstant(args[2]) && !IsLoopMode(args[2].text))
-            return ReportLoadError(messages::Parameter3Invalid, args[2].text);
+            return ReportLoadError(Message::Parameter3Invalid, args[2].text);
         if (count >= 4 && IsConstant(args[3]) && !IsEmptyZeroOrOne(args[3].text))
-            return ReportLoadError(messages::Parameter4Invalid, args[3].text);
+            return ReportLoadError(Message::Parameter4Invalid, args[3].text);
     }
     return Ok;
 }
@@ -280,11 +279,11 @@ ResultCode PrepareWindowGroup(Line* line) {
     const LineArg& name = line->args[0];
     if (IsConstant(name)) {
         if (!*name.text)
-            return ReportLoadError(messages::BlankGroupName);
+            return ReportLoadError(Message::BlankGroupName);
         if (name.length > MaxGroupNameLength)
-            return ReportLoadError(messages::GroupNameTooLong, name.text);
+            return ReportLoadError(Message::GroupNameTooLong, name.text);
         if (!IsValidName(name.text))
-            return ReportLoadError(messages::IllegalGroupName, name.text);
+            return ReportLoadError(Message::IllegalGroupName, name.text);
         if (g_window_group_resolver) {
             WindowGroup* group = g_window_group_resolver(name.text);
             if (!group)
@@ -297,7 +296,7 @@ ResultCode PrepareWindowGroup(Line* line) {
     const char* mode = line->args[1].text;
     bool valid = !*mode || AsciiEqualIgnoringCase(mode, "R") ||
                  (line->action_type == ActionGroupClose && AsciiEqualIgnoringCase(mode, "A"));
-    return valid ? Ok : ReportLoadError(messages::Parameter2Invalid, mode);
+    return valid ? Ok : ReportLoadError(Message::Parameter2Invalid, mode);
 }
 
 ResultCode CheckSetFormat(Line* line) {
@@ -312,7 +311,7 @@ ResultCode CheckSetFormat(Line* line) {
         if (!AsciiEqualIgnoringCase(kind.text + 5, "Fast"))
             g_float_format_changed = true;
         if (value_constant && (IsNumber(value.text) == NotNumber || value.length >= MaxFloatFormatTextLength))
-            return ReportLoadError(messages::Parameter2Invalid, value.text);
+            return ReportLoadError(Message::Parameter2Invalid, value.text);
         return Ok;
     }
     if (StartsWithIgnoringCase(kind.text, "Integer")) {
@@ -320,10 +319,10 @@ ResultCode CheckSetFormat(Line* line) {
             g_integer_format_changed = true;
         char first = AsciiUpper(value.text[0]);
         if (value_constant && first != 'H' && first != 'D')
-            return ReportLoadError(messages::Parameter2Invalid, value.text);
+            return ReportLoadError(Message::Parameter2Invalid, value.text);
         return Ok;
     }
-    return ReportLoadError(messages::Parameter1Invalid, kind.text);
+    return ReportLoadError(Message::Parameter1Invalid, kind.text);
 }
 
 // The array of StringSplit is named at run time, but its element 0 (the count) can be found
@@ -373,7 +372,7 @@ ResultCode FinishLine(Line* line) {
     switch (line->action_type) {
     case ActionSubtract:
         if (line->arg_count < 2)
-            return ReportLoadError(messages::Parameter2Required);
+            return ReportLoadError(Message::Parameter2Required);
         break;
     case ActionStringSplit:
         if (PrepareStringSplit(line) != Ok)
@@ -413,7 +412,7 @@ ResultCode ParseLineArguments(Line* line, char* arg_texts[], int count, char* li
     if (count > 0) {
         auto* args = static_cast<LineArg*>(g_script.arena.Allocate(sizeof(LineArg) * static_cast<size_t>(count)));
         if (!args)
-            return ReportLoadError(messages::OutOfMemory);
+            return ReportLoadError(Message::OutOfMemory);
         line->args = args;
         // Every argument is read as text, maps may be absent; both are normalised once here.
         std::vector<char*> texts(static_cast<size_t>(count));

@@ -11,7 +11,6 @@
 #include "vars/variable.h"
 
 using namespace parser_text;
-namespace messages = parser_messages;
 
 namespace {
 
@@ -20,7 +19,7 @@ constexpr size_t MaxReferenceLength = 255;
 
 ResultCode AddReference(std::vector<ArgRef>* references, const ArgRef& reference) {
     if (references->size() >= static_cast<size_t>(MaxReferencesPerArg))
-        return ReportLoadError(messages::TooManyReferences);
+        return ReportLoadError(Message::TooManyReferences);
     references->push_back(reference);
     return Ok;
 }
@@ -72,14 +71,14 @@ ResultCode ParseReferences(char* text, size_t length, const char* map, std::vect
         while (close < length && text[close] != deref)
             ++close;
         if (close >= length)
-            return ReportLoadError(messages::MissingEndingPercent, text);
+            return ReportLoadError(Message::MissingEndingPercent, text);
         if (IsLiteral(map, close))
-            return ReportLoadError(messages::InvalidEscapedPercent, text);
+            return ReportLoadError(Message::InvalidEscapedPercent, text);
         if (close == i + 1)
-            return ReportLoadError(messages::EmptyReference, text);
+            return ReportLoadError(Message::EmptyReference, text);
         size_t reference_length = close - i + 1;
         if (reference_length > MaxReferenceLength)
-            return ReportLoadError(messages::VariableNameTooLong, text + i);
+            return ReportLoadError(Message::VariableNameTooLong, text + i);
         Variable* variable = LookupOrCreateVariable(ScopeMode::Default, text + i + 1, close - i - 1);
         if (!variable)
             return Fail;
@@ -109,7 +108,7 @@ ResultCode ScanExpressionReferences(char* text, const char* map, std::vector<Arg
             for (;;) {
                 close = strchr(close, '"');
                 if (!close)
-                    return ReportLoadError(messages::MissingCloseQuote, p);
+                    return ReportLoadError(Message::MissingCloseQuote, p);
                 if (close[1] != '"')
                     break;
                 close += 2;  // a doubled quote stands for one quote inside the string
@@ -143,7 +142,7 @@ ResultCode ScanExpressionReferences(char* text, const char* map, std::vector<Arg
                 --before;
             if (before > text && (before[-1] == ',' || before[-1] == '{')) {
                 if (!ConsistsOfWordChars(start, length) && !memchr(start, '.', length))
-                    return ReportLoadError(messages::KeyNeedsQuotes, start);
+                    return ReportLoadError(Message::KeyNeedsQuotes, start);
                 after_new = false;
                 continue;
             }
@@ -168,18 +167,18 @@ ResultCode ScanExpressionReferences(char* text, const char* map, std::vector<Arg
 
         for (char* c = start; c < end; ++c)
             if (*c == '\'' || *c == '\\' || *c == ';' || *c == '`')
-                return ReportLoadError(messages::IllegalCharacter, c);
+                return ReportLoadError(Message::IllegalCharacter, c);
         if (IsNumericOperand(start, end))
             continue;
         if (*start == '.') {  // a member name after a call or a bracket
             if (memchr(start, deref, length))
-                return ReportLoadError(messages::UnsupportedPeriod, start);
+                return ReportLoadError(Message::UnsupportedPeriod, start);
             continue;
         }
         char* period = static_cast<char*>(memchr(start, '.', length));
         size_t name_length = period ? static_cast<size_t>(period - start) : length;
         if (period && memchr(period, deref, static_cast<size_t>(end - period)))
-            return ReportLoadError(messages::UnsupportedPeriod, start);
+            return ReportLoadError(Message::UnsupportedPeriod, start);
         if (memchr(start, deref, name_length)) {
             if (ParseReferences(start, name_length, map ? map + (start - text) : nullptr, references) != Ok)
                 return Fail;

@@ -13,7 +13,6 @@
 #include "vars/variable.h"
 
 using namespace parser_text;
-namespace messages = parser_messages;
 
 // --- Escape sequences ---
 
@@ -149,14 +148,14 @@ ResultCode RewriteForIn(char* text, char* map, const char* line_text) {
         }
     }
     if (!in)
-        return ReportLoadError(messages::ForWithoutIn, line_text);
+        return ReportLoadError(Message::ForWithoutIn, line_text);
     size_t position = static_cast<size_t>(in - text);
     int delimiters = 0;
     for (size_t i = 0; i < position; ++i)
         if (text[i] == delimiter && !IsLiteral(map, i))
             ++delimiters;
     if (delimiters > 1)
-        return ReportLoadError(messages::ForTooManyVariables, line_text);
+        return ReportLoadError(Message::ForTooManyVariables, line_text);
     in[0] = delimiter;
     in[1] = delimiters == 0 ? delimiter : ' ';
     map[position] = map[position + 1] = '\0';
@@ -230,16 +229,15 @@ ResultCode SplitArguments(char* text, char* map, ActionType action, int legacy_a
 
     const char* name = row.name;
     if (out->count < row.minimum_parameters) {
-        char message[320];
-        snprintf(message, sizeof message, messages::TooFewParameters, name, static_cast<int>(row.minimum_parameters),
-                 row.minimum_parameters == 1 ? "" : "s");
-        return ReportLoadError(message, line_text);
+        return ReportLoadError(FormatMessageText(Message::TooFewCommandParameters, name,
+                                                 static_cast<int>(row.minimum_parameters),
+                                                 row.minimum_parameters == 1 ? "" : "s"),
+                               line_text);
     }
     for (int i = 0; i < row.minimum_parameters; ++i) {
         if (!*out->texts[i]) {
-            char message[320];
-            snprintf(message, sizeof message, messages::BlankParameter, name, static_cast<unsigned>(i + 1));
-            return ReportLoadError(message, line_text);
+            return ReportLoadError(
+                FormatMessageText(Message::RequiredParameterBlank, name, static_cast<unsigned>(i + 1)), line_text);
         }
     }
     return Ok;

@@ -35,6 +35,25 @@ inline bool AsciiEqualIgnoringCase(const char* left, const char* right) {
     return AsciiCompareIgnoringCase(left, right) == 0;
 }
 
+// The same comparison of a name of `length` bytes with a terminated name: the order of the
+// variable, function and built-in function lists.
+inline int CompareNames(const char* name, size_t length, const char* listed_name) {
+    for (size_t i = 0;; ++i) {
+        unsigned char a = i < length ? static_cast<unsigned char>(AsciiLower(name[i])) : 0;
+        unsigned char b = static_cast<unsigned char>(AsciiLower(listed_name[i]));
+        if (a != b || a == 0)
+            return a - b;
+    }
+}
+
+// Whether `text` begins with `prefix`, ignoring ASCII case.
+inline bool StartsWithIgnoringCase(const char* text, const char* prefix) {
+    for (; *prefix; ++text, ++prefix)
+        if (AsciiLower(*text) != AsciiLower(*prefix))
+            return false;
+    return true;
+}
+
 // True when `text` ends with `suffix`, ignoring ASCII case.
 inline bool AsciiEndsWithIgnoringCase(const char* text, size_t text_length, const char* suffix, size_t suffix_length) {
     if (text_length < suffix_length)

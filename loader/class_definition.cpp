@@ -19,7 +19,6 @@
 #include "vars/variable.h"
 
 using namespace parser_text;
-namespace messages = parser_messages;
 
 namespace {
 
@@ -59,7 +58,7 @@ ResultCode AddMember(ClassDefinition* definition, const char* name, size_t lengt
     char* kept = g_script.arena.AllocString(name, static_cast<ptrdiff_t>(length));
     auto* member = static_cast<ClassMember*>(g_script.arena.Allocate(sizeof(ClassMember)));
     if (!kept || !member)
-        return kept ? ReportLoadError(messages::OutOfMemory) : Fail;
+        return kept ? ReportLoadError(Message::OutOfMemory) : Fail;
     *member = ClassMember{kept, definition->members};
     definition->members = member;
     return Ok;
@@ -178,7 +177,7 @@ void ResetClassDefinitions() {
 ResultCode BeginClassDefinition(const char* text) {
     int depth = g_script.class_depth;
     if (depth >= MaxClassDepth)
-        return ReportLoadError(messages::ClassNestedTooDeep, text);
+        return ReportLoadError(Message::ClassNestedTooDeep, text);
     const char* name = text;
     const char* name_end = name;
     while (*name_end && !IsBlank(*name_end))
@@ -189,39 +188,39 @@ ResultCode BeginClassDefinition(const char* text) {
     const char* rest = SkipBlanks(name_end);
     if (*rest) {
         if (!StartsWithIgnoringCase(rest, "extends") || !IsBlank(rest[7]))
-            return ReportLoadError(messages::ClassSyntaxError, text);
+            return ReportLoadError(Message::ClassSyntaxError, text);
         const char* base_name = SkipBlanks(rest + 7);
         if (!*base_name)
-            return ReportLoadError(messages::MissingClassName, text);
+            return ReportLoadError(Message::MissingClassName, text);
         const char* base_end = base_name;
         while (*base_end && !IsBlank(*base_end))
             ++base_end;
         base = FindClassByPath(std::string(base_name, static_cast<size_t>(base_end - base_name)).c_str());
         if (!base)
-            return ReportLoadError(messages::UnknownClass, text);
+            return ReportLoadError(Message::UnknownClass, text);
     }
     if (!IsValidName(class_name.c_str()))
-        return ReportLoadError(messages::InvalidClassName, text);
+        return ReportLoadError(Message::InvalidClassName, text);
 
     ClassDefinition* outer = CurrentClass();
     Variable* variable = nullptr;
     if (outer) {
         if (FindNested(outer->first_nested, class_name.c_str(), class_name.size()))
-            return ReportLoadError(messages::DuplicateClass, text);
+            return ReportLoadError(Message::DuplicateClass, text);
     } else {
         if (FindNested(g_first_top_level_class, class_name.c_str(), class_name.size()))
-            return ReportLoadError(messages::DuplicateClass, text);
+            return ReportLoadError(Message::DuplicateClass, text);
         variable = LookupOrCreateVariable(ScopeMode::Global, class_name.c_str(), class_name.size());
         if (!variable)
             return Fail;
     }
     std::string path = outer ? std::string(outer->path) + "." + class_name : class_name;
     if (path.size() >= MaxClassPathLength)
-        return ReportLoadError(messages::ClassNameTooLong, text);
+        return ReportLoadError(Message::ClassNameTooLong, text);
 
     auto* definition = static_cast<ClassDefinition*>(g_script.arena.Allocate(sizeof(ClassDefinition)));
     if (!definition)
-        return ReportLoadError(messages::OutOfMemory);
+        return ReportLoadError(Message::OutOfMemory);
     *definition = ClassDefinition{};
     definition->name = g_script.arena.AllocString(class_name.c_str());
     definition->path = g_script.arena.AllocString(path.c_str());
@@ -274,9 +273,9 @@ ResultCode DeclareClassVariables(char* text, ClassVariableKind kind) {
             ++p;
         size_t length = static_cast<size_t>(p - name);
         if (length == 0)
-            return ReportLoadError(messages::InvalidClassVariable, text);
+            return ReportLoadError(Message::InvalidClassVariable, text);
         if (HasClassMember(definition, name, length))
-            return ReportLoadError(messages::DuplicateDeclaration, text);
+            return ReportLoadError(Message::DuplicateDeclaration, text);
         if (AddMember(definition, name, length) != Ok)
             return Fail;
         if (definition->object && g_class_object_routines.add_variable &&
@@ -294,7 +293,7 @@ ResultCode DeclareClassVariables(char* text, ClassVariableKind kind) {
         } else if (!*p)
             break;
         else
-            return ReportLoadError(messages::InvalidClassVariable, text);
+            return ReportLoadError(Message::InvalidClassVariable, text);
 
         char* value = SkipBlanks(p);
         char* value_end = FindInitialiserEnd(value);
@@ -302,7 +301,7 @@ ResultCode DeclareClassVariables(char* text, ClassVariableKind kind) {
         int written = snprintf(piece, sizeof piece, "%s.%.*s := %.*s, ", target, static_cast<int>(length), name,
                                static_cast<int>(value_end - value), value);
         if (written < 0 || initialisers.size() + static_cast<size_t>(written) > MaxClassInitialiserLength)
-            return ReportLoadError(messages::DeclarationTooLong, text);
+            return ReportLoadError(Message::DeclarationTooLong, text);
         initialisers.append(piece, static_cast<size_t>(written));
         if (!*value_end)
             break;

@@ -18,7 +18,6 @@
 #include "vars/variable.h"
 
 using namespace parser_text;
-namespace messages = parser_messages;
 
 namespace {
 
@@ -51,7 +50,7 @@ bool IsDeclaredException(const char* name, size_t length) {
 
 ResultCode AddException(Variable* variable) {
     if (g_declared_variable_count >= MaxDeclaredVariables)
-        return ReportLoadError(messages::TooManyDeclarations);
+        return ReportLoadError(Message::TooManyDeclarations);
     g_script.declared_variables[g_declared_variable_count++] = variable;
     return Ok;
 }
@@ -63,16 +62,16 @@ ResultCode DeclareName(Func& function, Keyword keyword, const char* name, size_t
     std::string terminated(name, length);
     BuiltInVariableLookup built_in = LookupBuiltInVariable(name, length);
     if (built_in.kind != KindOrdinary || AsciiEqualIgnoringCase(terminated.c_str(), "ErrorLevel"))
-        return ReportLoadError(messages::BuiltInDeclared, line_text);
+        return ReportLoadError(Message::BuiltInDeclared, line_text);
     if (IsParameterName(function, name, length))
-        return ReportLoadError(messages::ParameterDeclared, line_text);
+        return ReportLoadError(Message::ParameterDeclared, line_text);
     if (IsDeclaredException(name, length))
-        return ReportLoadError(messages::DuplicateDeclaration, line_text);
+        return ReportLoadError(Message::DuplicateDeclaration, line_text);
 
     int position = -1;
     Variable* local = LookupVariable(name, length, &position, ScopeMode::Local);
     if (local && (local->scope & ScopeDeclared))
-        return ReportLoadError(messages::DuplicateDeclaration, line_text);
+        return ReportLoadError(Message::DuplicateDeclaration, line_text);
 
     if (keyword == Keyword::Global) {
         Variable* global = LookupOrCreateVariable(ScopeMode::Global, name, length);
@@ -134,7 +133,7 @@ DeclarationOutcome ParseDeclaration(char* text) {
             function.default_scope = keyword == Keyword::Global ? AssumeGlobal : AssumeStatic;
             return DeclarationOutcome::Declared;
         }
-        ReportLoadError(messages::UnrecognizedAction, text);
+        ReportLoadError(Message::UnrecognizedAction, text);
         return DeclarationOutcome::Failed;
     }
     if (!IsNameChar(*items))
@@ -145,11 +144,11 @@ DeclarationOutcome ParseDeclaration(char* text) {
     if (g_script.next_line_is_function_body && function.default_scope == ScopeUndecided)
         function.default_scope = keyword == Keyword::Local ? AssumeGlobal : AssumeLocal;
     if (function.default_scope == AssumeGlobal && keyword == Keyword::Global) {
-        ReportLoadError(messages::GlobalNotAllowed, text);
+        ReportLoadError(Message::GlobalNotAllowed, text);
         return DeclarationOutcome::Failed;
     }
     if (function.default_scope == AssumeLocal && keyword == Keyword::Local) {
-        ReportLoadError(messages::LocalNotAllowed, text);
+        ReportLoadError(Message::LocalNotAllowed, text);
         return DeclarationOutcome::Failed;
     }
 
@@ -161,7 +160,7 @@ DeclarationOutcome ParseDeclaration(char* text) {
             ++p;
         size_t length = static_cast<size_t>(p - name);
         if (length == 0) {
-            ReportLoadError(messages::UnrecognizedAction, text);
+            ReportLoadError(Message::UnrecognizedAction, text);
             return DeclarationOutcome::Failed;
         }
         if (DeclareName(function, keyword, name, length, text) != Ok)
@@ -179,7 +178,7 @@ DeclarationOutcome ParseDeclaration(char* text) {
         else if (*p == '=')
             p += 1;
         else {
-            ReportLoadError(messages::UnrecognizedAction, text);
+            ReportLoadError(Message::UnrecognizedAction, text);
             return DeclarationOutcome::Failed;
         }
         char* value = SkipBlanks(p);

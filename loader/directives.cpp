@@ -23,13 +23,6 @@ namespace {
 int g_if_expression_capacity = 0;
 KeyNameToVkConverter g_menu_mask_key_converter = nullptr;
 
-constexpr const char* ParameterOneInvalid = "Parameter #1 invalid.";
-constexpr const char* ParameterOneRequired = "Parameter #1 required";
-constexpr const char* ParameterTwoInvalid = "Parameter #2 invalid.";
-constexpr const char* MustEscapeCommasAndPercents =
-    "Literal commas and percent signs must be escaped (e.g. `%)";
-constexpr const char* OutOfMemory = "Out of memory.";
-
 // --- Text helpers ---
 
 const char* SkipBlanks(const char* text) {
@@ -48,14 +41,6 @@ bool EqualsIgnoringCase(const char* text, size_t length, const char* word) {
 
 bool EqualsIgnoringCase(const char* text, const char* word) {
     return EqualsIgnoringCase(text, strlen(text), word);
-}
-
-bool StartsWithIgnoringCase(const char* text, const char* prefix) {
-    for (; *prefix; ++text, ++prefix) {
-        if (AsciiLower(*text) != AsciiLower(*prefix))
-            return false;
-    }
-    return true;
 }
 
 const char* FindIgnoringCase(const char* text, const char* word) {
@@ -88,7 +73,7 @@ struct DirectiveCall {
     const char* parameter;  // null when absent or empty
 };
 
-DirectiveOutcome Refuse(const DirectiveCall& call, const char* message) {
+DirectiveOutcome Refuse(const DirectiveCall& call, Message message) {
     ReportLoadError(message, call.line);
     return DirectiveFailed;
 }
@@ -162,7 +147,7 @@ DirectiveOutcome If(const DirectiveCall& call) {
         int capacity = g_if_expression_capacity + 100;
         void* grown = realloc(g_if_expressions, sizeof(IfExpression) * static_cast<size_t>(capacity));
         if (!grown)
-            return Refuse(call, OutOfMemory);
+            return Refuse(call, Message::OutOfMemory);
         g_if_expressions = static_cast<IfExpression*>(grown);
         g_if_expression_capacity = capacity;
     }
@@ -195,13 +180,13 @@ DirectiveOutcome IfWindow(const DirectiveCall& call, HotkeyCriterionType type) {
     for (const char* cursor = call.parameter; *cursor; ++cursor) {
         if (*cursor == settings.escape_char) {
             if (!cursor[1])
-                return Refuse(call, MustEscapeCommasAndPercents);
+                return Refuse(call, Message::MustEscapeCommasAndPercents);
             ++cursor;
         } else if (*cursor == settings.deref_char) {
-            return Refuse(call, MustEscapeCommasAndPercents);
+            return Refuse(call, Message::MustEscapeCommasAndPercents);
         } else if (*cursor == settings.delimiter) {
             if (split)
-                return Refuse(call, MustEscapeCommasAndPercents);
+                return Refuse(call, Message::MustEscapeCommasAndPercents);
             split = cursor;
         }
     }
@@ -359,7 +344,7 @@ DirectiveOutcome CommentFlag(const DirectiveCall& call) {
         char flag = call.parameter[0];
         if (flag == '#' || flag == settings.deref_char || flag == settings.escape_char ||
             flag == settings.delimiter || strchr("!$*+<>^~", flag))
-            return Refuse(call, ParameterOneInvalid);
+            return Refuse(call, Message::Parameter1Invalid);
     }
     if (length > CommentFlagMaxLength)
         length = CommentFlagMaxLength;
@@ -375,7 +360,7 @@ DirectiveOutcome EscapeChar(const DirectiveCall& call) {
     char c = call.parameter[0];
     if (c == '#' || c == g_load_settings.deref_char || c == g_load_settings.delimiter || c == '.' ||
         IsSingleCharCommentFlag(c))
-        return Refuse(call, ParameterOneInvalid);
+        return Refuse(call, Message::Parameter1Invalid);
     g_load_settings.escape_char = c;
     return DirectiveApplied;
 }
@@ -386,7 +371,7 @@ DirectiveOutcome DerefChar(const DirectiveCall& call) {
     char c = call.parameter[0];
     if (c == g_load_settings.escape_char || c == g_load_settings.delimiter || c == '.' ||
         IsSingleCharCommentFlag(c))
-        return Refuse(call, ParameterOneInvalid);
+        return Refuse(call, Message::Parameter1Invalid);
     g_load_settings.deref_char = c;
     return DirectiveApplied;
 }
@@ -397,17 +382,17 @@ DirectiveOutcome Delimiter(const DirectiveCall& call) {
     char c = call.parameter[0];
     if (c == '#' || c == g_load_settings.escape_char || c == g_load_settings.deref_char || c == '.' ||
         IsSingleCharCommentFlag(c))
-        return Refuse(call, ParameterOneInvalid);
+        return Refuse(call, Message::Parameter1Invalid);
     g_load_settings.delimiter = c;
     return DirectiveApplied;
 }
 
 DirectiveOutcome MenuMaskKey(const DirectiveCall& call) {
     if (!call.parameter)
-        return Refuse(call, ParameterOneRequired);
+        return Refuse(call, Message::Parameter1Required);
     int vk = g_menu_mask_key_converter ? g_menu_mask_key_converter(call.parameter) : 0;
     if (vk <= 0 || vk > 0xFF)
-        return Refuse(call, ParameterOneInvalid);
+        return Refuse(call, Message::Parameter1Invalid);
     g_load_settings.menu_mask_key = static_cast<uint8_t>(vk);
     return DirectiveApplied;
 }
@@ -437,7 +422,7 @@ DirectiveOutcome Warn(const DirectiveCall& call) {
     } else if (EqualsIgnoringCase(parameter, type_length, "LocalSameAsGlobal")) {
         targets[0] = &settings.warn_local_same_as_global;
     } else {
-        return Refuse(call, ParameterOneInvalid);
+        return Refuse(call, Message::Parameter1Invalid);
     }
 
     WarnMode mode;
@@ -450,7 +435,7 @@ DirectiveOutcome Warn(const DirectiveCall& call) {
     else if (EqualsIgnoringCase(mode_text, "Off"))
         mode = WarnOff;
     else
-        return Refuse(call, ParameterTwoInvalid);
+        return Refuse(call, Message::Parameter2Invalid);
     for (WarnMode* target : targets) {
         if (target)
             *target = mode;
@@ -542,7 +527,7 @@ HotkeyCriterion* AddHotkeyCriterion(const char* title, const char* text) {
     void* memory = text_copy ? g_script.arena.Allocate(sizeof(HotkeyCriterion)) : nullptr;
     if (!memory) {
         if (text_copy)  // the string copies reported their own failure
-            ReportLoadError(OutOfMemory);
+            ReportLoadError(Message::OutOfMemory);
         return nullptr;
     }
     auto* criterion = new (memory) HotkeyCriterion{title_copy, text_copy, nullptr};

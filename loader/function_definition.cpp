@@ -18,7 +18,6 @@
 #include "vars/variable.h"
 
 using namespace parser_text;
-namespace messages = parser_messages;
 
 namespace {
 
@@ -39,7 +38,7 @@ ResultCode ParseDefault(const char** text, FuncParameter* parameter, const char*
         std::string value;
         for (++p;; ++p) {
             if (!*p)
-                return ReportLoadError(messages::MissingCloseQuote, header);
+                return ReportLoadError(Message::MissingCloseQuote, header);
             if (*p == '"') {
                 if (p[1] != '"')
                     break;
@@ -79,7 +78,7 @@ ResultCode ParseDefault(const char** text, FuncParameter* parameter, const char*
         parameter->default_value.number = strtod(word.c_str(), nullptr);
         return Ok;
     default:
-        return ReportLoadError(messages::UnsupportedDefault, header);
+        return ReportLoadError(Message::UnsupportedDefault, header);
     }
 }
 
@@ -102,13 +101,13 @@ ResultCode ParseParameters(Func* function, const char* p, std::vector<FuncParame
             ++p;
         size_t length = static_cast<size_t>(p - name);
         if (!*p)
-            return ReportLoadError(messages::MissingCloseParen, header);
+            return ReportLoadError(Message::MissingCloseParen, header);
         if (length == 0)
-            return ReportLoadError(messages::BlankFunctionParameter, header);
+            return ReportLoadError(Message::BlankParameter, header);
         if (parameters->size() >= static_cast<size_t>(MaxFunctionParameters))
-            return ReportLoadError(messages::TooManyParams, header);
+            return ReportLoadError(Message::TooManyParams, header);
         if (LookupVariable(name, length, nullptr, ScopeMode::Local))
-            return ReportLoadError(messages::DuplicateParameter, header);
+            return ReportLoadError(Message::DuplicateParameter, header);
         // CreateVariable refuses a built-in variable's name, ErrorLevel included, as a parameter.
         parameter.variable = CreateVariable(name, length, -1, ParameterScope);
         if (!parameter.variable)
@@ -118,7 +117,7 @@ ResultCode ParseParameters(Func* function, const char* p, std::vector<FuncParame
         if (*p == '*') {
             p = SkipBlanks(p + 1);
             if (*p != ')')
-                return ReportLoadError(messages::MissingCloseParen, header);
+                return ReportLoadError(Message::MissingCloseParen, header);
             function->is_variadic = 1;
             parameters->push_back(parameter);
             return Ok;
@@ -131,7 +130,7 @@ ResultCode ParseParameters(Func* function, const char* p, std::vector<FuncParame
         } else {
             // Defaults fill the parameters a caller leaves out from the right.
             if (default_seen)
-                return ReportLoadError(messages::DefaultRequired, header);
+                return ReportLoadError(Message::DefaultRequired, header);
             ++function->minimum_parameters;
         }
         parameters->push_back(parameter);
@@ -140,9 +139,9 @@ ResultCode ParseParameters(Func* function, const char* p, std::vector<FuncParame
         if (*p == ')')
             return Ok;
         if (*p != ',')
-            return ReportLoadError(*p ? messages::MissingComma : messages::MissingCloseParen, header);
+            return ReportLoadError(*p ? Message::MissingComma : Message::MissingCloseParen, header);
         if (*SkipBlanks(p + 1) == ')')
-            return ReportLoadError(messages::BlankFunctionParameter, header);
+            return ReportLoadError(Message::BlankParameter, header);
         ++p;
     }
 }
@@ -155,7 +154,7 @@ Func* CreateFunction(const char* name, size_t length, int insert_position, Class
         return nullptr;
     auto* function = static_cast<Func*>(g_script.arena.Allocate(sizeof(Func)));
     if (!function) {
-        ReportLoadError(messages::OutOfMemory);
+        ReportLoadError(Message::OutOfMemory);
         return nullptr;
     }
     new (function) Func();  // zeroed, with its object interface
@@ -185,7 +184,7 @@ ResultCode AddThisParameter(Func* function) {
         return Fail;
     auto* parameter = static_cast<FuncParameter*>(g_script.arena.Allocate(sizeof(FuncParameter)));
     if (!parameter)
-        return ReportLoadError(messages::OutOfMemory);
+        return ReportLoadError(Message::OutOfMemory);
     *parameter = FuncParameter{self, 0, DefaultNone, {}};
     function->parameters = parameter;
     function->parameter_count = 1;
@@ -202,12 +201,12 @@ ResultCode BeginFunctionDefinition(const char* header) {
     Func* function;
     if (owner) {
         if (!IsValidName(name.c_str()))
-            return ReportLoadError(messages::InvalidMethodName, header);
+            return ReportLoadError(Message::InvalidMethodName, header);
         std::string full_name = std::string(owner->path) + "." + name;
         int position = -1;
         if (HasClassMember(owner, name.c_str(), name_length) ||
             LookupFunction(full_name.c_str(), full_name.size(), &position))
-            return ReportLoadError(messages::DuplicateDeclaration, header);
+            return ReportLoadError(Message::DuplicateDeclaration, header);
         function = CreateFunction(full_name.c_str(), full_name.size(), position, owner);
         if (!function)
             return Fail;
@@ -218,7 +217,7 @@ ResultCode BeginFunctionDefinition(const char* header) {
         function = LookupFunction(name.c_str(), name_length, &position);
         if (function) {
             if (!function->is_built_in)
-                return ReportLoadError(messages::DuplicateFunction, header);
+                return ReportLoadError(Message::DuplicateFunction, header);
             // The built-in's record becomes the script's function, so calls already bound to
             // it, and calls read later, all reach the script's definition.
             function->is_built_in = 0;
@@ -227,7 +226,7 @@ ResultCode BeginFunctionDefinition(const char* header) {
             function->minimum_parameters = 0;
         } else {
             if (name_length > MaxFunctionNameLength)
-                return ReportLoadError(messages::FunctionNameTooLong, header);
+                return ReportLoadError(Message::FunctionNameTooLong, header);
             if (!IsValidName(name.c_str(), ErrorTime::Load, NameReport::AsFunction))
                 return Fail;
             function = CreateFunction(name.c_str(), name_length, position, nullptr);
@@ -250,7 +249,7 @@ ResultCode BeginFunctionDefinition(const char* header) {
         size_t size = sizeof(FuncParameter) * parameters.size();
         auto* kept = static_cast<FuncParameter*>(g_script.arena.Allocate(size));
         if (!kept)
-            return ReportLoadError(messages::OutOfMemory);
+            return ReportLoadError(Message::OutOfMemory);
         memcpy(static_cast<void*>(kept), parameters.data(), size);
         function->parameters = kept;
     }

@@ -23,7 +23,6 @@
 #include "platform/platform.h"
 
 using namespace parser_text;
-namespace messages = parser_messages;
 
 namespace {
 
@@ -110,7 +109,7 @@ ResultCode DefinePending(const PendingDefinition& pending) {
             return Fail;
     } else {
         if (g_current_function)
-            return ReportLoadError(messages::FunctionsInFunctions, pending.header.c_str());
+            return ReportLoadError(Message::FunctionsInFunctions, pending.header.c_str());
         if (BeginFunctionDefinition(pending.header.c_str()) != Ok)
             return Fail;
     }
@@ -122,9 +121,9 @@ ResultCode DefinePending(const PendingDefinition& pending) {
 ResultCode ResolveUnbracedPending(PendingDefinition& pending) {
     LineNumberScope number(pending.line_number);
     if (pending.is_class)
-        return ReportLoadError(messages::MissingOpenBrace, pending.header.c_str());
+        return ReportLoadError(Message::MissingOpenBrace, pending.header.c_str());
     if (InClassBody())
-        return ReportLoadError(messages::ExpectedClassMember, pending.header.c_str());
+        return ReportLoadError(Message::ExpectedClassMember, pending.header.c_str());
     return ParseStatement(pending.header.data(), ActionExpression);
 }
 
@@ -138,7 +137,7 @@ ResultCode ClassifyClassBodyLine(char* text) {
         return DeclareClassVariables(text, ClassVariableKind::Instance);
     if (StartsWithIgnoringCase(text, "Static") && IsBlank(text[6]))
         return DeclareClassVariables(SkipBlanks(text + 6), ClassVariableKind::Static);
-    return ReportLoadError(messages::ExpectedClassMember, text);
+    return ReportLoadError(Message::ExpectedClassMember, text);
 }
 
 // --- Hotkeys, hotstrings and labels ---
@@ -170,10 +169,10 @@ HotkeyDefinition NewDefinition(DefinitionKind kind, Label* label) {
 
 ResultCode CheckDefinitionPlace(const char* text) {
     if (g_current_function)
-        return ReportLoadError(messages::HotkeyInFunction, text);
+        return ReportLoadError(Message::HotkeyInFunction, text);
     // An IfWin line right above a hotkey was meant as the #IfWin directive.
     if (g_script.last_line && g_script.last_line->action_type == ActionIfWinActive)
-        return ReportLoadError(messages::IfWinBeforeHotkey, text);
+        return ReportLoadError(Message::IfWinBeforeHotkey, text);
     return CloseAutoExecuteSection();
 }
 
@@ -240,9 +239,9 @@ bool ParseHotstring(const char* text, std::string* options, std::string* abbrevi
 ResultCode DefineHotstring(const std::string& options, const std::string& abbreviation, const std::string& label_name,
                            const char* replacement, const char* text) {
     if (abbreviation.empty())
-        return ReportLoadError(messages::HotstringWithoutAbbreviation, text);
+        return ReportLoadError(Message::HotstringWithoutAbbreviation, text);
     if (abbreviation.size() > MaxHotstringAbbreviation)
-        return ReportLoadError(messages::HotstringTooLong, text);
+        return ReportLoadError(Message::HotstringTooLong, text);
     if (CheckDefinitionPlace(text) != Ok)
         return Fail;
     Label* label = g_script.CreateLabel(label_name.c_str(), DuplicateLabels::Allow);
@@ -272,14 +271,14 @@ bool IsLabelShape(const char* text, size_t length) {
 
 ResultCode DefineLabel(char* text, size_t length) {
     if (length == 1)
-        return ReportLoadError(messages::UnrecognizedAction, text);
+        return ReportLoadError(Message::UnrecognizedAction, text);
     if (length >= 3 && text[length - 2] == ':') {
         // A hotkey whose key this keyboard layout lacks: kept as a label, and said so.
         if (CloseAutoExecuteSection() != Ok)
             return Fail;
         std::string key(text, length - 2);
         char note[512];
-        snprintf(note, sizeof note, messages::HotkeyNotInLayout, key.c_str());
+        snprintf(note, sizeof note, MessageText(Message::HotkeyNotInLayout), key.c_str());
         platform::ShowMessageBox(note, g_script.file_name, platform::MessageBoxOk | platform::MessageBoxSetForeground);
     }
     std::string name(text, length - 1);
@@ -408,7 +407,7 @@ ResultCode FinishPendingDefinition() {
     g_script.current_line = nullptr;
     if (pending.is_class) {
         LineNumberScope number(pending.line_number);
-        return ReportLoadError(pending.brace_on_header ? messages::MissingCloseBrace : messages::MissingOpenBrace,
+        return ReportLoadError(pending.brace_on_header ? Message::MissingCloseBrace : Message::MissingOpenBrace,
                                pending.header.c_str());
     }
     if (pending.brace_on_header)

@@ -11,6 +11,9 @@
 
 namespace parser_text {
 
+// The prefix test lives with the other name comparisons; the parsers reach it from here too.
+using ::StartsWithIgnoringCase;
+
 // strchr would also match the terminating zero; these sets never contain it.
 inline bool IsOneOf(char c, const char* set) { return c != '\0' && strchr(set, c) != nullptr; }
 
@@ -69,14 +72,6 @@ inline bool WordEquals(const char* text, size_t length, const char* word) {
         return false;
     for (size_t i = 0; i < length; ++i)
         if (AsciiLower(text[i]) != AsciiLower(word[i]))
-            return false;
-    return true;
-}
-
-// Whether `text` begins with `prefix`, ignoring ASCII case.
-inline bool StartsWithIgnoringCase(const char* text, const char* prefix) {
-    for (; *prefix; ++text, ++prefix)
-        if (AsciiLower(*text) != AsciiLower(*prefix))
             return false;
     return true;
 }

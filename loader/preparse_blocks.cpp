@@ -2,6 +2,8 @@
 // braces and giving lines their parents; and PreparseScript, which runs both passes in order.
 #include "loader/preparse.h"
 
+#include <cassert>
+#include <cstddef>
 #include <string>
 
 #include "exec/messages.h"
@@ -13,15 +15,20 @@
 #include "loader/preparse_internal.h"
 #include "loader/script_model.h"
 
-namespace messages = engine_messages;
 
 namespace preparse {
 
 bool g_failed = false;
 
-ResultCode Failure(Line* line, const char* message, const char* extra) {
+ResultCode Failure(Line* line, Message message, const char* extra) {
     g_failed = true;
-    return ReportError(line, message, Fail, extra);
+    return ReportError(line, message, Severity::Error, extra);
+}
+
+std::nullptr_t BrokenLink() {
+    assert(!"a link of the preparse is missing or made twice");
+    g_failed = true;
+    return nullptr;
 }
 
 bool TakesSingleLineBody(ActionType action) {
@@ -54,7 +61,7 @@ bool TryBindFunctionCalls(Line& line, LineArg& argument) {
         reference->target = LookupFunction(reference->marker, length);
         if (!reference->target) {
             std::string name(reference->marker, length);
-            Failure(&line, expression_messages::NonexistentFunction, name.c_str());
+            Failure(&line, Message::NonexistentFunction, name.c_str());
             return false;
         }
     }
@@ -92,7 +99,7 @@ Line* LinkBlocksAndCompile(Line* start, BlockLevel level, Line* enclosing_brace)
             Line* body = line->next_line;
             // A function defined where a statement's body belongs would be run as that body.
             if (body && IsFunctionBodyBrace(body)) {
-                Failure(line, messages::ImproperLineBelow);
+                Failure(line, Message::ImproperLineBelow);
                 return nullptr;
             }
             // The loop evaluates its expression itself each time it starts, so argument
@@ -105,7 +112,7 @@ Line* LinkBlocksAndCompile(Line* start, BlockLevel level, Line* enclosing_brace)
 
         if (action == ActionBlockBegin) {
             if (g_block_depth >= MaxBlockDepth) {
-                Failure(line, messages::NestingTooDeep);
+                Failure(line, Message::NestingTooDeep);
                 return nullptr;
             }
             ++g_block_depth;
@@ -114,7 +121,7 @@ Line* LinkBlocksAndCompile(Line* start, BlockLevel level, Line* enclosing_brace)
             if (!closing_brace) {
                 // A failure deeper down was reported there; only reaching the end is ours.
                 if (!g_failed)
-                    Failure(line, messages::MissingCloseBrace);
+                    Failure(line, Message::MissingCloseBrace);
                 return nullptr;
             }
             line->related_line = closing_brace->next_line;
@@ -124,7 +131,7 @@ Line* LinkBlocksAndCompile(Line* start, BlockLevel level, Line* enclosing_brace)
         if (action == ActionBlockEnd) {
             if (level == BlockLevel::InsideBlock)
                 return line;
-            Failure(line, messages::MissingOpenBrace);
+            Failure(line, Message::MissingOpenBrace);
             return nullptr;
         }
     }

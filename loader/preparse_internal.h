@@ -2,6 +2,7 @@
 // twice, and the classification of lines that take a body.
 #pragma once
 
+#include "exec/messages.h"
 #include "exec/result_code.h"
 #include "loader/script_model.h"
 
@@ -11,7 +12,11 @@ namespace preparse {
 extern bool g_failed;
 
 // Reports a load error at `line` and sets the flag; returns Fail.
-ResultCode Failure(Line* line, const char* message, const char* extra = nullptr);
+ResultCode Failure(Line* line, Message message, const char* extra = nullptr);
+
+// A link that the passes themselves should have made is missing or made twice: a fault of the
+// loader, never of the script, so it is a debug check rather than a message. Loading stops.
+std::nullptr_t BrokenLink();
 
 // The statements whose next line is their body: the legacy IF forms and IfWin... to IfMsgBox,
 // Else, Repeat, Loop, For and While.

@@ -13,7 +13,6 @@
 #include "loader/script_model.h"
 #include "vars/variable.h"
 
-namespace messages = engine_messages;
 using namespace preparse;
 
 namespace {
@@ -52,11 +51,10 @@ bool HasConstantText(const Line* line, int index) {
 // it (null after an error, or when the body ends the list).
 Line* LinkSingleLineBody(Line* owner, Line* body) {
     if (!body) {
-        Failure(owner, messages::InternalLinkError);
-        return nullptr;
+        return BrokenLink();
     }
     if (CannotStartBody(body)) {
-        Failure(owner, messages::ExpectedBodyOrAction);
+        Failure(owner, Message::ExpectedBodyOrAction);
         return nullptr;
     }
     return LinkControlFlow(body, LinkMode::SingleLine);
@@ -71,8 +69,7 @@ Line* LinkStatement(Line* line) {
     if (g_failed)
         return nullptr;
     if (line->related_line) {
-        Failure(line, messages::InternalLinkError);
-        return nullptr;
+        return BrokenLink();
     }
     line->related_line = after;
     if (!after)
@@ -105,14 +102,14 @@ ResultCode LinkJump(Line* line) {
     const char* name = line->args[0].text;
     Label* label = g_script.LookupLabel(name);
     if (!label || !label->target_line)
-        return Failure(line, messages::TargetLabelMissing, name);
+        return Failure(line, Message::TargetLabelMissing, name);
     line->related_line = label;
     Line* target = label->target_line;
     if (!IsJumpAllowed(line, target))
-        return Failure(line, messages::JumpIntoBlock);
+        return Failure(line, Message::JumpIntoBlock);
     if (g_inside_function && IsOutsideFunctions(target)) {
         if (line->action_type == ActionGoto)
-            return Failure(line, messages::GotoOutOfFunction);
+            return Failure(line, Message::GotoOutOfFunction);
         // The subroutine runs with the function's scope set aside, on global variables.
         line->attribute = 1;
     }
@@ -125,7 +122,7 @@ ResultCode LinkLabelAttribute(Line* line, int index) {
     const char* name = line->args[index].text;
     Label* label = g_script.LookupLabel(name);
     if (!label)
-        return Failure(line, messages::TargetLabelMissing, name);
+        return Failure(line, Message::TargetLabelMissing, name);
     line->attribute = reinterpret_cast<uintptr_t>(label);
     return Ok;
 }
@@ -151,7 +148,7 @@ ResultCode CheckHotkey(Line* line) {
             line->attribute = reinterpret_cast<uintptr_t>(label);
             return Ok;
         }
-        return IsHotkeyActionWord(action) ? Ok : Failure(line, messages::TargetLabelMissing, action);
+        return IsHotkeyActionWord(action) ? Ok : Failure(line, Message::TargetLabelMissing, action);
     }
     if (AsciiEqualIgnoringCase(first, "If")) {
         if (!HasConstantText(line, 1))
@@ -161,13 +158,13 @@ ResultCode CheckHotkey(Line* line) {
         for (int index = 0; index < g_if_expression_count; ++index)
             if (g_if_expressions[index].text && strcmp(g_if_expressions[index].text, expression) == 0)
                 return Ok;
-        return Failure(line, messages::IfExpressionMismatch, expression);
+        return Failure(line, Message::IfExpressionMismatch, expression);
     }
     static const char* const WindowForms[] = {"IfWinActive", "IfWinNotActive", "IfWinExist", "IfWinNotExist"};
     for (const char* form : WindowForms)
         if (AsciiEqualIgnoringCase(first, form))
             return Ok;
-    return Failure(line, messages::Parameter1Invalid, first);
+    return Failure(line, Message::Parameter1Invalid, first);
 }
 
 ResultCode CheckSetTimer(Line* line) {
@@ -179,7 +176,7 @@ ResultCode CheckSetTimer(Line* line) {
     if (AsciiEqualIgnoringCase(period, "On") || AsciiEqualIgnoringCase(period, "Off") ||
         IsNumber(period, AllowNegative) == IntegerNumber)
         return Ok;
-    return Failure(line, messages::Parameter2Invalid, period);
+    return Failure(line, Message::Parameter2Invalid, period);
 }
 
 // Break and Continue: the enclosing loops are found through the parent links, innermost first,
@@ -202,24 +199,24 @@ ResultCode LinkBreakOrContinue(Line* line) {
         }
     }
     if (!inside_any_loop)
-        return Failure(line, messages::BreakOutsideLoop);
+        return Failure(line, Message::BreakOutsideLoop);
     if (line->arg_count == 0 || !*line->args[0].text)
         return Ok;
 
     const LineArg& argument = line->args[0];
     if (!IsConstant(argument))
-        return Failure(line, messages::Parameter1Invalid, argument.text);
+        return Failure(line, Message::Parameter1Invalid, argument.text);
     const char* text = argument.text;
     if (IsNumber(text, AllowNegative) == IntegerNumber) {
         int64_t levels = parser_text::ParseIntegerText(text);
         if (levels < 1 || levels > loop_count)
-            return Failure(line, messages::Parameter1Invalid, text);
+            return Failure(line, Message::Parameter1Invalid, text);
         line->related_line = loops[levels - 1];
         return Ok;
     }
     Label* label = g_script.LookupLabel(text);
     if (!label)
-        return Failure(line, messages::TargetLabelMissing, text);
+        return Failure(line, Message::TargetLabelMissing, text);
     Line* target = LoopLineOfLabel(label);
     for (int index = 0; target && index < loop_count; ++index) {
         if (loops[index] != target)
@@ -228,7 +225,7 @@ ResultCode LinkBreakOrContinue(Line* line) {
         line->related_line = index == 0 ? nullptr : target;
         return Ok;
     }
-    return Failure(line, messages::Parameter1Invalid, text);
+    return Failure(line, Message::Parameter1Invalid, text);
 }
 
 ResultCode CheckTargets(Line* line) {
@@ -247,7 +244,7 @@ ResultCode CheckTargets(Line* line) {
             line->related_line = label;
             return Ok;
         }
-        return Failure(line, messages::TargetLabelMissing, line->args[3].text);
+        return Failure(line, Message::TargetLabelMissing, line->args[3].text);
     default: return Ok;
     }
 }
@@ -269,9 +266,9 @@ Line* LinkControlFlow(Line* start, LinkMode mode) {
         }
 
         switch (action) {
-        case ActionElse: Failure(line, messages::ElseWithoutIf); return nullptr;
-        case ActionUntil: Failure(line, messages::UntilWithoutLoop); return nullptr;
-        case ActionCatch: Failure(line, messages::CatchWithoutTry); return nullptr;
+        case ActionElse: Failure(line, Message::ElseWithoutIf); return nullptr;
+        case ActionUntil: Failure(line, Message::UntilWithoutLoop); return nullptr;
+        case ActionCatch: Failure(line, Message::CatchWithoutTry); return nullptr;
         case ActionBlockBegin: {
             bool was_inside_function = g_inside_function;
             if (IsFunctionBodyBrace(line))
@@ -279,9 +276,7 @@ Line* LinkControlFlow(Line* start, LinkMode mode) {
             Line* closing_brace = LinkControlFlow(line->next_line, LinkMode::Block);
             g_inside_function = was_inside_function;
             if (!closing_brace) {
-                if (!g_failed)
-                    Failure(line, messages::InternalLinkError);
-                return nullptr;
+                return g_failed ? nullptr : BrokenLink();
             }
             if (mode == LinkMode::SingleLine)
                 return closing_brace->next_line;
@@ -291,8 +286,7 @@ Line* LinkControlFlow(Line* start, LinkMode mode) {
         case ActionBlockEnd:
             if (mode == LinkMode::Block)
                 return line;
-            Failure(line, messages::InternalLinkError);
-            return nullptr;
+            return BrokenLink();
         default:
             if (CheckTargets(line) != Ok)
                 return nullptr;
@@ -306,8 +300,7 @@ Line* LinkControlFlow(Line* start, LinkMode mode) {
     // Only the top level may run off the end; the first pass guaranteed every block its
     // closing brace, so anything else means a link went wrong.
     if (mode != LinkMode::TopLevel) {
-        Failure(last ? last : g_script.last_line, messages::InternalLinkError);
-        return nullptr;
+        return BrokenLink();
     }
     return last;
 }

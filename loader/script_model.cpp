@@ -76,7 +76,7 @@ char* LoadArena::AllocString(const char* text, ptrdiff_t length) {
     size_t size = length < 0 ? strlen(text) : static_cast<size_t>(length);
     char* copy = static_cast<char*>(Allocate(size + 1));
     if (!copy) {
-        ReportLoadError("Out of memory.");
+        ReportLoadError(Message::OutOfMemory);
         return nullptr;
     }
     memcpy(copy, text, size);
@@ -120,7 +120,7 @@ ResultCode Script::AppendLine(ActionType action, char* arg_texts[], int count, c
 
     Line* line = static_cast<Line*>(arena.Allocate(sizeof(Line)));
     if (!line)
-        return ReportLoadError("Out of memory.");
+        return ReportLoadError(Message::OutOfMemory);
     *line = Line{};
     line->action_type = action;
     line->arg_count = static_cast<uint8_t>(count);
@@ -155,10 +155,10 @@ ResultCode Script::PointPendingLabelsAt(Line* line) {
             break;
         // A label before a function's brace would let Goto or Gosub run the body without a call.
         if (line->action_type == ActionBlockBegin && line->attribute != 0)
-            return ReportError(line, "A label must not point to a function.");
+            return ReportError(line, Message::LabelOnFunction, Severity::Error);
         // These lines only continue the statement above them; jumping to one is meaningless.
         if (line->action_type == ActionElse || line->action_type == ActionUntil || line->action_type == ActionCatch)
-            return ReportError(line, "A label must not point to an ELSE or UNTIL or CATCH.");
+            return ReportError(line, Message::LabelOnBranch, Severity::Error);
         label->target_line = line;
     }
     return Ok;
@@ -168,7 +168,7 @@ Label* Script::CreateLabel(const char* name, DuplicateLabels duplicates) {
     // The existing label may not have its line yet (two labels of one name in a row), so the
     // check is by name alone.
     if (duplicates == DuplicateLabels::Refuse && LookupLabel(name)) {
-        ReportLoadError("Duplicate label.", name);
+        ReportLoadError(Message::DuplicateLabel, name);
         return nullptr;
     }
     char* copied_name = arena.AllocString(name);
@@ -176,12 +176,12 @@ Label* Script::CreateLabel(const char* name, DuplicateLabels duplicates) {
         return nullptr;
     Label* label = static_cast<Label*>(arena.Allocate(sizeof(Label)));
     if (!label) {
-        ReportLoadError("Out of memory.");
+        ReportLoadError(Message::OutOfMemory);
         return nullptr;
     }
     *label = Label{copied_name, nullptr, last_label, nullptr};
     if (!label_index.Add(label)) {
-        ReportLoadError("Out of memory.");
+        ReportLoadError(Message::OutOfMemory);
         return nullptr;
     }
     if (last_label)

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr const char* SectionTooLong = "Continuation section too long.";
-constexpr const char* MissingCloseParen = "Missing \")\"";
 
 const char* SkipBlanks(const char* text) {
     while (IsBlank(*text))
@@ -25,14 +23,6 @@ const char* SkipBlanks(const char* text) {
 }
 
 bool StartsWith(const char* text, const char* prefix) { return !strncmp(text, prefix, strlen(prefix)); }
-
-bool StartsWithIgnoringCase(const char* text, const char* prefix) {
-    for (; *prefix; ++text, ++prefix) {
-        if (AsciiLower(*text) != AsciiLower(*prefix))
-            return false;
-    }
-    return true;
-}
 
 bool IsAsciiAlphanumeric(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -377,7 +367,7 @@ private:
 
     bool ReportTooLong() {
         g_script.current_line_number = held_number_;
-        ReportLoadError(SectionTooLong, held_.get());
+        ReportLoadError(Message::ContinuationSectionTooLong, held_.get());
         return false;
     }
 
@@ -405,7 +395,7 @@ private:
             int result = ReadPhysicalLine(stream_, next_.get(), mode);
             if (result == EndOfText) {
                 g_script.current_line_number = held_number_;
-                ReportLoadError(MissingCloseParen, held_.get());
+                ReportLoadError(Message::MissingCloseParen, held_.get());
                 return false;
             }
             ++physical_line_count_;
@@ -454,7 +444,7 @@ private:
 bool ReadEmbeddedScript(const char* file_spec, const LineHandler& handler) {
     platform::ScriptResource resource;
     if (!platform::TryFindScriptResource(&resource)) {
-        platform::ShowMessageBox("Could not extract script from EXE.", file_spec, platform::MessageBoxOk);
+        platform::ShowMessageBox(MessageText(Message::ScriptNotExtracted), file_spec, platform::MessageBoxOk);
         return false;
     }
     ScriptTextStream stream(DecodeScriptText(resource.bytes, resource.size));

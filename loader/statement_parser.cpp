@@ -16,7 +16,6 @@
 #include "loader/script_model.h"
 
 using namespace parser_text;
-namespace messages = parser_messages;
 
 namespace {
 
@@ -94,7 +93,7 @@ ResultCode StripTrailingBrace(ActionType action, StatementArguments* split, Brac
     if (*last)
         return Ok;
     if (action == ActionWhile || action == ActionFor)
-        return ReportLoadError(messages::Parameter1Required, line_text);
+        return ReportLoadError(Message::Parameter1Required, line_text);
     split->count = 0;  // Loop and Catch without an argument
     return Ok;
 }
@@ -181,7 +180,7 @@ ResultCode AddExpressionStatement(const char* text) {
 }
 
 ResultCode Unrecognised(const char* text) {
-    return ReportLoadError(strstr(text, "::") ? messages::InvalidHotkey : messages::UnrecognizedAction, text);
+    return ReportLoadError(strstr(text, "::") ? Message::InvalidHotkey : Message::UnrecognizedAction, text);
 }
 
 bool HasQuestionThenColon(const char* text) {
@@ -306,7 +305,7 @@ ResultCode ParseIf(const char* text, const char* rest) {
             }
         }
         if (!and_word)
-            return ReportLoadError(messages::BetweenWithoutAnd, text);
+            return ReportLoadError(Message::BetweenWithoutAnd, text);
         arguments.append(value, static_cast<size_t>(and_word - value));
         arguments += Delimiter();
         arguments += SkipBlanks(and_word + 3);
@@ -371,7 +370,7 @@ ResultCode RecogniseAndAdd(char* text) {
 
     size_t word_length = FirstWordLength(text);
     if (word_length > MaxFirstWordLength)
-        return ReportLoadError(messages::UnrecognizedAction, text);
+        return ReportLoadError(Message::UnrecognizedAction, text);
     std::string word(text, word_length);
     char after = text[word_length];
     bool is_if = WordEquals(text, word_length, "if");

@@ -14,7 +14,7 @@
 
 namespace {
 
-ResultCode OutOfMemory() { return ReportLoadError(parser_messages::OutOfMemory); }
+ResultCode OutOfMemory() { return ReportLoadError(Message::OutOfMemory); }
 
 // Creates or finds the field `name` of `object` and stores `value` in it. False when memory
 // runs out.

@@ -307,10 +307,10 @@ void ReportComError(HRESULT code, EXCEPINFO* exception, const char* member) {
     if (g_com_errors_enabled) {
         std::string message;
         if (code == NoValidComObject) {
-            message = com_messages::NoValidComObject;
+            message = MessageText(Message::NoValidComObject);
         } else {
             char head[32];
-            snprintf(head, sizeof head, com_messages::CodeAndText, static_cast<unsigned>(code));
+            snprintf(head, sizeof head, MessageText(Message::CodeAndText), static_cast<unsigned>(code));
             message = head;
             char* system_text = nullptr;
             if (FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER,
@@ -328,7 +328,7 @@ void ReportComError(HRESULT code, EXCEPINFO* exception, const char* member) {
                 AppendWideAsAnsi(description, exception->bstrDescription);
                 AppendWideAsAnsi(help_file, exception->bstrHelpFile);
                 char details[3072];
-                snprintf(details, sizeof details, com_messages::ExceptionDetails, source.c_str(), description.c_str(), help_file.c_str(),
+                snprintf(details, sizeof details, MessageText(Message::ExceptionDetails), source.c_str(), description.c_str(), help_file.c_str(),
                          static_cast<int>(exception->dwHelpContext));
                 message += details;
             }
@@ -336,7 +336,7 @@ void ReportComError(HRESULT code, EXCEPINFO* exception, const char* member) {
         if (message.size() > 4095)
             message.resize(4095);
         if (g_script.current_line)
-            (void)ReportError(g_script.current_line, message.c_str(), ThreadExit, member);
+            (void)ReportError(g_script.current_line, message.c_str(), Severity::Continuable, member);
     }
     if (exception) {
         SysFreeString(exception->bstrSource);

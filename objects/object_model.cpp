@@ -107,7 +107,6 @@ void ReleaseObjectsOfVariables() {
 }
 
 void RegisterObjectModel() {
-    SetObjectReferenceRoutines({AddRef, Release});
     ObjectServices services;
     services.add_ref = AddRef;
     services.release = Release;

@@ -29,7 +29,7 @@ std::string DialogTitle(const char* title) {
         return std::string(title, strnlen(title, MaxDialogTitleLength));
     if (*g_script.file_name)
         return g_script.file_name;
-    return dialog_messages::DefaultTitle;
+    return MessageText(Message::DefaultTitle);
 }
 
 int DefaultMsgBoxAnswer(unsigned type) {
@@ -70,8 +70,15 @@ FileSelectOptions ParseFileSelectOptions(const char* options) {
 }
 
 std::string BuildFileFilter(const char* filter) {
-    static const char DefaultFilter[] = "All Files (*.*)\0*.*\0Text Documents (*.txt)\0*.txt\0";
-    const std::string default_list(DefaultFilter, sizeof DefaultFilter);  // with the final NUL
+    std::string default_list = MessageText(Message::AllFilesFilter);
+    default_list += '\0';
+    default_list += "*.*";
+    default_list += '\0';
+    default_list += MessageText(Message::TextFilesFilter);
+    default_list += '\0';
+    default_list += "*.txt";
+    default_list += '\0';
+    default_list += '\0';
     if (!*filter)
         return default_list;
     std::string patterns;
@@ -88,7 +95,7 @@ std::string BuildFileFilter(const char* filter) {
     list += '\0';
     list += patterns;
     list += '\0';
-    list += "All Files (*.*)";
+    list += MessageText(Message::AllFilesFilter);
     list += '\0';
     list += "*.*";
     list += '\0';

@@ -105,11 +105,11 @@ LPITEMIDLIST RootItemList(const std::string& root) {
 // FileSelectFile, OutputVar, Options, RootDir\Filename, Prompt, Filter
 ResultCode RunFileSelectFile(Line& line) {
     if (OpenDialogCount(DialogKind::FileDialog) >= MaxOpenOtherDialogs)
-        return ReportError(&line, dialog_messages::TooManyFileDialogs);
+        return ReportError(&line, Message::TooManyFileDialogs, Severity::RunTimeError);
     Variable* output = g_arg_variable[0];
     FileSelectOptions options = ParseFileSelectOptions(g_arg_text[1]);
     InitialPath initial = SplitInitialPath(g_arg_text[2], IsExistingFolder(g_arg_text[2]));
-    std::string title = PromptOr(g_arg_text[3], "Select File - ");
+    std::string title = PromptOr(g_arg_text[3], MessageText(Message::SelectFileTitle));
     std::string filter = BuildFileFilter(g_arg_text[4]);
 
     std::vector<char> file_names(FileNameCapacity + 1, '\0');
@@ -153,13 +153,13 @@ ResultCode RunFileSelectFile(Line& line) {
 // FileSelectFolder, OutputVar, StartingFolder, Options, Prompt
 ResultCode RunFileSelectFolder(Line& line) {
     if (OpenDialogCount(DialogKind::FolderDialog) >= MaxOpenOtherDialogs)
-        return ReportError(&line, dialog_messages::TooManyFolderDialogs);
+        return ReportError(&line, Message::TooManyFolderDialogs, Severity::RunTimeError);
     Variable* output = g_arg_variable[0];
     if (output)
         (void)output->Assign("");
     StartingFolder start = SplitStartingFolder(g_arg_text[1]);
     unsigned options = *g_arg_text[2] ? static_cast<unsigned>(TextToInteger(g_arg_text[2])) : 1;
-    std::string prompt = PromptOr(g_arg_text[3], "Select Folder - ");
+    std::string prompt = PromptOr(g_arg_text[3], MessageText(Message::SelectFolderTitle));
 
     IMalloc* allocator = nullptr;
     if (FAILED(SHGetMalloc(&allocator)) || !allocator) {

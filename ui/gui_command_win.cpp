@@ -100,13 +100,13 @@ int MarginValue(const char* text, int current) { return *text ? static_cast<int>
 ResultCode RunGui(Line& line) {
     GuiTarget target = ResolveGuiTarget(g_arg_text[0]);
     if (!target.name_acceptable)
-        return ReportError(&line, gui_messages::InvalidGuiName, Fail, g_arg_text[0]);
+        return ReportError(&line, Message::InvalidGuiName, Severity::RunTimeError, g_arg_text[0]);
     const char* param2 = g_arg_text[1];
     const char* param3 = g_arg_text[2];
     const char* param4 = g_arg_text[3];
     GuiSubCommand sub_command = SubCommandOf(target.rest);
     if (sub_command == GuiSubCommand::Invalid)
-        return ReportError(&line, gui_messages::Parameter1Invalid, Fail, target.rest);
+        return ReportError(&line, Message::Parameter1Invalid, Severity::RunTimeError, target.rest);
     GuiWindow* window = target.window;
 
     switch (sub_command) {

@@ -39,16 +39,6 @@ std::string WithoutCr(std::string text) {
     return result;
 }
 
-std::string WithCrLf(const char* text) {
-    std::string result;
-    for (const char* p = text; *p; ++p) {
-        if (*p == '\n' && (p == text || p[-1] != '\r'))
-            result += '\r';
-        result += *p;
-    }
-    return result;
-}
-
 std::string ListItemText(HWND hwnd, bool combo, int index) {
     LRESULT length = SendMessageA(hwnd, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
     if (length < 0)
@@ -234,7 +224,7 @@ int FindItemStartingWith(const GuiControlRec& control, const char* text) {
         } else {
             item = ListItemText(control.hwnd, control.type != GuiControlType::ListBox, i);
         }
-        if (StartsWithWord(item.c_str(), text))
+        if (StartsWithIgnoringCase(item.c_str(), text))
             return i;
     }
     return -1;
@@ -251,7 +241,7 @@ bool SetPicture(GuiControlRec& control, const char* picture_text) {
         const char* end = word;
         while (*end && *end != ' ' && *end != '\t')
             ++end;
-        if (StartsWithWord(word, "Icon"))
+        if (StartsWithIgnoringCase(word, "Icon"))
             icon_number = atoi(word + 4);
         else if (AsciiLower(*word) == 'w')
             width = atoi(word + 1);
@@ -665,7 +655,7 @@ int FindGuiControl(GuiWindow* window, const char* control_id) {
         }
     }
     for (int i = 0; i < count; ++i)
-        if (StartsWithWord(WindowText(window->controls[static_cast<size_t>(i)].hwnd).c_str(), control_id))
+        if (StartsWithIgnoringCase(WindowText(window->controls[static_cast<size_t>(i)].hwnd).c_str(), control_id))
             return i;
     return -1;
 }

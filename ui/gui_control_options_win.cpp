@@ -63,10 +63,10 @@ struct Parser {
     }
     void Attribute(bool set, uint8_t bit) { AddOrRemove(set, bit, options.attributes_set, options.attributes_clear); }
 
-    ResultCode Refuse(const char* message, const char* extra) {
+    ResultCode Refuse(Message message, const char* extra) {
         if (existing)
             return Fail;
-        return ReportError(line, message, Fail, extra);
+        return ReportError(line, message, Severity::RunTimeError, extra);
     }
 
     // The bottom and right edges below and beside which new rows and columns start.
@@ -123,7 +123,7 @@ struct Parser {
         if (g_current_function) {
             variable = LookupVariable(name, strlen(name), &insert_position, ScopeMode::Dynamic, &is_local);
             if (variable && is_local && !variable->IsStatic() && !variable->IsGlobal())
-                return Refuse(gui_messages::VariableNotGlobal, name);
+                return Refuse(Message::VariableNotGlobal, name);
         }
         if (!variable)
             variable = LookupOrCreateVariable(ScopeMode::Global, name);
@@ -132,7 +132,7 @@ struct Parser {
         variable = variable->Target();
         for (const GuiControlRec& other : window.controls)
             if (other.output_var == variable && &other != &control)
-                return Refuse(gui_messages::VariableShared, name);
+                return Refuse(Message::VariableShared, name);
         options.variable = variable;
         return Ok;
     }
@@ -144,14 +144,14 @@ struct Parser {
         if (!adding || !*name)
             return Ok;
         if (type == GuiControlType::GroupBox || type == GuiControlType::Progress)
-            return Refuse(gui_messages::NoSubroutineForType, name);
+            return Refuse(Message::NoSubroutineForType, name);
         Label* label = g_script.LookupLabel(name);
         if (!label) {
             if (AsciiEqualIgnoringCase(name, "Cancel")) {
                 options.cancel_label = true;
                 return Ok;
             }
-            return Refuse(gui_messages::TargetLabelMissing, name);
+            return Refuse(Message::TargetLabelMissing, name);
         }
         options.label = label;
         if (type == GuiControlType::Text || type == GuiControlType::Picture)
@@ -163,7 +163,7 @@ struct Parser {
     bool TypeWord(const char* word, bool adding) {
         const char* rest;
         auto prefix = [&](const char* name) {
-            if (!StartsWithWord(word, name))
+            if (!StartsWithIgnoringCase(word, name))
                 return false;
             rest = word + strlen(name);
             return true;
@@ -494,7 +494,7 @@ struct Parser {
         auto is = [&](const char* name) { return AsciiEqualIgnoringCase(word, name); };
         const char* rest;
         auto prefix = [&](const char* name) {
-            if (!StartsWithWord(word, name))
+            if (!StartsWithIgnoringCase(word, name))
                 return false;
             rest = word + strlen(name);
             return true;
@@ -599,7 +599,7 @@ struct Parser {
             return Style(adding, static_cast<DWORD>(number)), Ok;
         if (existing)
             return Fail;
-        return ReportError(line, gui_messages::InvalidOption, Fail, whole.c_str());
+        return ReportError(line, Message::InvalidOption, Severity::RunTimeError, whole.c_str());
     }
 };
 

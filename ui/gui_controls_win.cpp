@@ -70,17 +70,6 @@ struct FontMetrics {
     int external_leading;
 };
 
-
-std::string WithCrLf(const char* text) {
-    std::string result;
-    for (const char* p = text; *p; ++p) {
-        if (*p == '\n' && (p == text || p[-1] != '\r'))
-            result += '\r';
-        result += *p;
-    }
-    return result;
-}
-
 // Removes the characters an implicit button label leaves out of the button's text.
 std::string ButtonLabelName(const GuiWindow& window, const char* text) {
     std::string name = window.name == "1" ? std::string() : window.name;
@@ -376,7 +365,7 @@ ResultCode SetGuiTab(GuiWindow& window, const char* page, const char* control, c
         if (*control) {
             long long number = TextToInteger(control);
             if (number < 1 || number > 255)
-                return ReportError(line, gui_messages::Parameter3Invalid, Fail, control);
+                return ReportError(line, Message::Parameter3Invalid, Severity::RunTimeError, control);
             tab_number = static_cast<int>(number - 1);
         } else if (window.current_tab_control != NoTabControl) {
             tab_number = window.current_tab_control;
@@ -390,7 +379,7 @@ ResultCode SetGuiTab(GuiWindow& window, const char* page, const char* control, c
             if (is_number) {
                 long long number = TextToInteger(page);
                 if (number < 1 || number > 256)
-                    return ReportError(line, gui_messages::Parameter2Invalid, Fail, page);
+                    return ReportError(line, Message::Parameter2Invalid, Severity::RunTimeError, page);
                 page_index = static_cast<int>(number - 1);
             } else {
                 page_index = -1;
@@ -403,12 +392,12 @@ ResultCode SetGuiTab(GuiWindow& window, const char* page, const char* control, c
                     item.cchTextMax = sizeof title;
                     SendMessageA(window.controls[static_cast<size_t>(tab)].hwnd, TCM_GETITEMA, i, reinterpret_cast<LPARAM>(&item));
                     bool match = AsciiEqualIgnoringCase(exact, "Exact") ? strcmp(title, page) == 0
-                                                                      : StartsWithWord(title, page);
+                                                                      : StartsWithIgnoringCase(title, page);
                     if (match)
                         page_index = i;
                 }
                 if (page_index < 0)
-                    return ReportError(line, gui_messages::TabNameMissing, Fail, page);
+                    return ReportError(line, Message::TabNameMissing, Severity::RunTimeError, page);
             }
         }
         window.current_tab_control = static_cast<uint8_t>(tab_number);
@@ -426,22 +415,22 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
         if (AsciiEqualIgnoringCase(type_word, candidate.word))
             row = &candidate;
     if (!row)
-        return ReportError(line, gui_messages::Parameter2Invalid, Fail, type_word);
+        return ReportError(line, Message::Parameter2Invalid, Severity::RunTimeError, type_word);
     GuiControlType type = row->type;
 
     // 1. Capacity; 2. tab membership.
     if (window.controls.size() >= MaxControlsPerWindow)
-        return ReportError(line, gui_messages::TooManyControls);
+        return ReportError(line, Message::TooManyControls, Severity::RunTimeError);
     GuiControlRec control;
     control.type = type;
     if (type == GuiControlType::Tab) {
         if (window.tab_control_count >= 255)
-            return ReportError(line, gui_messages::TooManyTabControls);
+            return ReportError(line, Message::TooManyTabControls, Severity::RunTimeError);
         if (AsciiEqualIgnoringCase(type_word, "Tab2"))
             control.attributes |= AttributeTypeSpecific;
     } else if (type == GuiControlType::StatusBar) {
         if (window.status_bar)
-            return ReportError(line, gui_messages::TooManyStatusBars);
+            return ReportError(line, Message::TooManyStatusBars, Severity::RunTimeError);
     } else if (window.current_tab_control != NoTabControl) {
         control.tab_control_index = window.current_tab_control;
         control.tab_page_index = window.current_tab_page;
@@ -782,7 +771,7 @@ ResultCode AddGuiControl(GuiWindow& window, const char* type_word, const char* o
         hwnd = nullptr;
     }
     if (!hwnd)
-        return ReportError(line, gui_messages::CantCreateControl);
+        return ReportError(line, Message::CantCreateControl, Severity::RunTimeError);
     control.hwnd = hwnd;
     if (!TakesNoFont(type))
         SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font.font), FALSE);

@@ -139,19 +139,19 @@ ResultCode SetWindowFont(GuiWindow& window, const char* options, const char* fac
             ++p;
             continue;
         }
-        if (StartsWithWord(p, "bold")) {
+        if (StartsWithIgnoringCase(p, "bold")) {
             wanted.weight = FW_BOLD;
             p += 4;
-        } else if (StartsWithWord(p, "italic")) {
+        } else if (StartsWithIgnoringCase(p, "italic")) {
             wanted.italic = true;
             p += 6;
-        } else if (StartsWithWord(p, "underline")) {
+        } else if (StartsWithIgnoringCase(p, "underline")) {
             wanted.underline = true;
             p += 9;
-        } else if (StartsWithWord(p, "strike")) {
+        } else if (StartsWithIgnoringCase(p, "strike")) {
             wanted.strike = true;
             p += 6;
-        } else if (StartsWithWord(p, "norm")) {
+        } else if (StartsWithIgnoringCase(p, "norm")) {
             wanted.weight = FW_NORMAL;
             wanted.italic = wanted.underline = wanted.strike = false;
             p += 4;
@@ -190,7 +190,7 @@ ResultCode SetWindowFont(GuiWindow& window, const char* options, const char* fac
         }
     }
     if (g_fonts.size() >= MaxFonts)
-        return ReportError(line, gui_messages::TooManyFonts);
+        return ReportError(line, Message::TooManyFonts, Severity::RunTimeError);
     HDC screen = GetDC(nullptr);
     int height = -MulDiv(wanted.point_size, GetDeviceCaps(screen, LOGPIXELSY), 72);
     ReleaseDC(nullptr, screen);
@@ -198,7 +198,7 @@ ResultCode SetWindowFont(GuiWindow& window, const char* options, const char* fac
                               DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
                               static_cast<DWORD>(wanted.quality), FF_DONTCARE, wanted.face.c_str());
     if (!wanted.font)
-        return ReportError(line, gui_messages::CantCreateFont);
+        return ReportError(line, Message::CantCreateFont, Severity::RunTimeError);
     ReadMetrics(wanted);
     g_fonts.push_back(wanted);
     window.current_font = static_cast<int>(g_fonts.size() - 1);

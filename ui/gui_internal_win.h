@@ -8,17 +8,21 @@
 #include <string>
 
 #include "exec/result_code.h"
+#include "loader/ascii_text.h"
 #include "ui/gui_window.h"
 
 struct Line;
 
-// Whether `text` begins with `prefix`, ignoring ASCII case.
-inline bool StartsWithWord(const char* text, const char* prefix) {
-    for (; *prefix; ++text, ++prefix)
-        if (!*text || ((*text >= 'A' && *text <= 'Z') ? *text + 32 : *text) !=
-                          ((*prefix >= 'A' && *prefix <= 'Z') ? *prefix + 32 : *prefix))
-            return false;
-    return true;
+// Converts line feeds that have no carriage return before them to CR LF, as edit controls
+// want their text.
+inline std::string WithCrLf(const char* text) {
+    std::string result;
+    for (const char* p = text; *p; ++p) {
+        if (*p == '\n' && (p == text || p[-1] != '\r'))
+            result += '\r';
+        result += *p;
+    }
+    return result;
 }
 
 // --- Windows (gui_window_win.cpp) ---

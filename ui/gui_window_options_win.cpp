@@ -10,14 +10,14 @@
 #include "host/main_window_win.h"
 #include "host/message_pump.h"
 #include "exec/messages.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "loader/ascii_text.h"
 #include "ui/gui_internal_win.h"
 
 namespace {
 
 bool StartsWithIgnoringCase(const char* text, const char* prefix, const char** rest) {
-    if (!StartsWithWord(text, prefix))
+    if (!::StartsWithIgnoringCase(text, prefix))
         return false;
     *rest = text + strlen(prefix);
     return true;
@@ -161,13 +161,13 @@ ResultCode ApplyWindowOptions(GuiWindow& window, const char* options, WindowOpti
             }
             HWND owner = *rest ? OwnerWindowOf(rest, window) : g_main_window;
             if (!owner)
-                return ReportError(line, gui_messages::InvalidOwner, Fail, rest);
+                return ReportError(line, Message::InvalidOwner, Severity::RunTimeError, rest);
             window.owner = owner;
         } else if (StartsWithIgnoringCase(word, "Parent", &rest)) {
             if (adding) {
                 HWND parent = OwnerWindowOf(rest, window);
                 if (!parent)
-                    return ReportError(line, gui_messages::InvalidOwner, Fail, rest);
+                    return ReportError(line, Message::InvalidOwner, Severity::RunTimeError, rest);
                 window.owner = parent;
                 window.style = (window.style & ~WS_POPUP) | WS_CHILD;
                 if (window.hwnd) {
@@ -197,7 +197,7 @@ ResultCode ApplyWindowOptions(GuiWindow& window, const char* options, WindowOpti
             else if (ParseInteger(word, &value))
                 bits(window.style, static_cast<DWORD>(value));
             else
-                return ReportError(line, gui_messages::InvalidOption, Fail, whole.c_str());
+                return ReportError(line, Message::InvalidOption, Severity::RunTimeError, whole.c_str());
         }
         return Ok;
     };
@@ -249,7 +249,7 @@ ResultCode ShowGuiWindow(GuiWindow& window, const char* options, const char* tit
             char letter = AsciiLower(*word);
             int* field = letter == 'x' ? &x : letter == 'y' ? &y : letter == 'w' ? &width : letter == 'h' ? &height : nullptr;
             if (!field)
-                return ReportError(line, gui_messages::InvalidOption, Fail, word);
+                return ReportError(line, Message::InvalidOption, Severity::RunTimeError, word);
             const char* value = word + 1;
             if ((letter == 'x' || letter == 'y') && AsciiEqualIgnoringCase(value, "Center")) {
                 *field = PosCentered;
@@ -257,7 +257,7 @@ ResultCode ShowGuiWindow(GuiWindow& window, const char* options, const char* tit
             }
             long long number;
             if (!ParseInteger(value, &number) || (value[0] == '0' && (value[1] == 'x' || value[1] == 'X')))
-                return ReportError(line, gui_messages::InvalidOption, Fail, word);
+                return ReportError(line, Message::InvalidOption, Severity::RunTimeError, word);
             *field = static_cast<int>(number);
         }
         return Ok;

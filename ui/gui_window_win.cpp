@@ -14,7 +14,7 @@
 #include "host/message_pump.h"
 #include "host/message_monitor.h"
 #include "exec/messages.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "exec/thread_settings.h"
 #include "host/tray_icon_win.h"
 #include "launcher/resource_ids.h"
@@ -53,7 +53,7 @@ bool TryRegisterClass() {
     window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     window_class.lpszClassName = GuiWindowClassName;
     if (!RegisterClassExA(&window_class)) {
-        MessageBoxA(nullptr, gui_messages::RegisterClassFailed, g_script.file_name, MB_OK | MB_SETFOREGROUND);
+        MessageBoxA(nullptr, MessageText(Message::RegisterClassFailed), g_script.file_name, MB_OK | MB_SETFOREGROUND);
         return false;
     }
     g_class_registered = true;
@@ -828,7 +828,7 @@ ResultCode CreateGuiWindow(GuiWindow& window, Line* line) {
                                   window.owner, nullptr, g_instance, nullptr);
     if (!window.hwnd) {
         DestroyGuiWindow(window);
-        return ReportError(line, gui_messages::CouldNotCreateWindow);
+        return ReportError(line, Message::CouldNotCreateWindow, Severity::RunTimeError);
     }
     HICON large = g_custom_tray.large_icon, small = g_custom_tray.small_icon;
     if (!large || !small)

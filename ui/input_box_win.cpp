@@ -188,7 +188,7 @@ INT_PTR CALLBACK InputBoxProc(HWND dialog, UINT message, WPARAM wparam, LPARAM l
 // InputBox, OutputVar, Title, Prompt, Hide, Width, Height, X, Y, Font, Timeout, Default
 ResultCode RunInputBox(Line&) {
     if (g_slot_count >= MaxOpenOtherDialogs) {
-        ShowScriptMsgBox(dialog_messages::TooManyInputBoxes, DialogTitle("").c_str(), 0, 0);
+        ShowScriptMsgBox(RunTimeErrorText(Message::TooManyInputBoxes).c_str(), DialogTitle("").c_str(), 0, 0);
         return Fail;
     }
     InputBoxSlot& slot = g_slots[g_slot_count];
@@ -223,7 +223,7 @@ ResultCode RunInputBox(Line&) {
         return Ok;
     case -2: SetDialogErrorLevel("2"); return Ok;
     case -1:
-        ShowScriptMsgBox(dialog_messages::InputBoxNotDisplayed, DialogTitle("").c_str(), 0, 0);
+        ShowScriptMsgBox(MessageText(Message::InputBoxNotDisplayed), DialogTitle("").c_str(), 0, 0);
         return Fail;
     case 0: return Fail;
     default: return Ok;

@@ -143,10 +143,10 @@ ResultCode AttachMenuBar(GuiWindow& window, const char* menu_name, Line& line) {
     }
     ScriptMenu* menu = FindScriptMenu(menu_name);
     if (!menu || IsTrayMenu(*menu))
-        return ReportError(&line, menu_messages::MenuMissing, Fail, menu_name);
+        return ReportError(&line, Message::MenuMissing, Severity::RunTimeError, menu_name);
     HMENU bar = RealiseMenu(*menu, MenuKind::Bar);
     if (!bar)
-        return ReportError(&line, menu_messages::OutOfMemory);
+        return ReportError(&line, Message::OutOfMemory, Severity::RunTimeError);
     SetMenu(window.hwnd, bar);
     DropAccelerators(window);
     std::vector<ACCEL> accelerators;

@@ -23,10 +23,10 @@
 #include "ui/menu_icons_win.h"
 #include "ui/script_menu_win.h"
 #include "vars/variable.h"
+#include "windows/active_window_origin_win.h"
 
 namespace {
 
-namespace msg = menu_messages;
 
 bool g_use_error_level = false;
 
@@ -72,10 +72,10 @@ MenuAction ActionOf(const char* word) {
 }
 
 // Misuse ends the thread, unless the script asked for ErrorLevel instead.
-ResultCode Refuse(Line& line, const char* message) {
+ResultCode Refuse(Line& line, Message message) {
     if (g_use_error_level)
         return SetErrorLevel(Outcome::Failure);
-    return ReportError(&line, message);
+    return ReportError(&line, message, Severity::RunTimeError);
 }
 
 // Every menu whose realised form shows the standard items ("&Open" comes and goes with the
@@ -134,14 +134,14 @@ ResultCode SetTrayIcon(Line& line, const char* file, const char* number_text, co
         return Ok;
     }
     if (*number_text && !IsNumber(number_text, AllowNegative))
-        return Refuse(line, msg::IconNotLoaded);
+        return Refuse(line, Message::IconNotLoaded);
     int number = static_cast<int>(TextToInteger(number_text));
     if (number == 0)
         number = 1;
     HICON small_icon =
         LoadIconFromFile(file, number, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
     if (!small_icon)
-        return Refuse(line, msg::IconNotLoaded);
+        return Refuse(line, Message::IconNotLoaded);
     HICON large_icon = LoadIconFromFile(file, number, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
     ForgetCustomTrayIcon();
     g_custom_tray.small_icon = small_icon;
@@ -191,20 +191,14 @@ POINT ShowPosition(const char* x_text, const char* y_text, bool* given) {
     *given = *x_text || *y_text;
     if (!*given)
         return mouse;
-    POINT origin{0, 0};
-    if (!(g_thread->coord_mode & CoordMenu)) {
-        HWND active = GetForegroundWindow();
-        RECT rect;
-        if (active && !IsIconic(active) && GetWindowRect(active, &rect))
-            origin = POINT{rect.left, rect.top};
-    }
+    POINT origin = g_thread->coord_mode & CoordMenu ? POINT{0, 0} : ActiveWindowOrigin();
     return POINT{*x_text ? origin.x + static_cast<int>(TextToInteger(x_text)) : mouse.x,
                  *y_text ? origin.y + static_cast<int>(TextToInteger(y_text)) : mouse.y};
 }
 
 ResultCode DeleteAllItems(Line& line, ScriptMenu& menu) {
     if (menu.handle && MenuIsInUseAsMenuBar(menu))
-        return Refuse(line, msg::ItemsInUse);
+        return Refuse(line, Message::ItemsInUse);
     while (menu.first)
         DeleteMenuItem(menu, *menu.first);
     return Ok;
@@ -213,7 +207,7 @@ ResultCode DeleteAllItems(Line& line, ScriptMenu& menu) {
 ResultCode SetColor(Line& line, ScriptMenu& menu) {
     uint32_t rgb = ColorDefault;
     if (*g_arg_text[2] && !TryParseColor(g_arg_text[2], &rgb))
-        return Refuse(line, msg::Parameter2Invalid);
+        return Refuse(line, Message::Parameter2Invalid);
     COLORREF color = rgb == ColorDefault ? DefaultMenuColor : RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
     SetMenuColor(menu, color, AsciiEqualIgnoringCase(g_arg_text[3], "Single") ? ColorScope::Single
                                                                              : ColorScope::WithSubmenus);
@@ -255,13 +249,13 @@ ResultCode AddItem(Line& line, ScriptMenu& menu, ScriptMenuItem* item) {
     if (*target == ':') {
         submenu = FindScriptMenu(target + 1);
         if (!submenu)
-            return Refuse(line, msg::SubmenuMissing);
+            return Refuse(line, Message::SubmenuMissing);
         if (MenuContains(*submenu, menu))
-            return Refuse(line, msg::SubmenuHoldsParent);
+            return Refuse(line, Message::SubmenuHoldsParent);
     } else {
         label = g_script.LookupLabel(*target ? target : name);
         if (!label)
-            return Refuse(line, msg::TargetLabelMissing);
+            return Refuse(line, Message::TargetLabelMissing);
     }
     if (item) {
         item->label = label;
@@ -270,9 +264,9 @@ ResultCode AddItem(Line& line, ScriptMenu& menu, ScriptMenuItem* item) {
             item->priority = priority;
     } else {
         if (strlen(name) > MaxMenuItemNameLength)
-            return Refuse(line, msg::ItemNameTooLong);
+            return Refuse(line, Message::ItemNameTooLong);
         if (!AppendMenuItemData(menu, name, label, submenu, priority))
-            return Refuse(line, msg::TooManyItems);
+            return Refuse(line, Message::TooManyItems);
     }
     RebuildRealisedMenu(menu);
     RefreshMenuBarAccelerators(menu);
@@ -281,11 +275,11 @@ ResultCode AddItem(Line& line, ScriptMenu& menu, ScriptMenuItem* item) {
 
 ResultCode RenameItem(Line& line, ScriptMenu& menu, ScriptMenuItem* item) {
     if (!item)
-        return Refuse(line, msg::ItemMissing);
+        return Refuse(line, Message::ItemMissing);
     const char* new_name = g_arg_text[3];
     ScriptMenuItem* holder = *new_name ? FindMenuItem(menu, new_name) : nullptr;
     if (strlen(new_name) > MaxMenuItemNameLength || (holder && holder != item))
-        return Refuse(line, msg::ItemNameInUse);
+        return Refuse(line, Message::ItemNameInUse);
     item->name = new_name;
     RebuildRealisedMenu(menu);
     RefreshMenuBarAccelerators(menu);
@@ -312,7 +306,7 @@ ResultCode SetItemIcon(Line& line, ScriptMenuItem& item) {
         width = GetSystemMetrics(SM_CXSMICON);
     HICON icon = LoadIconFromFile(file, number, width, width);
     if (!icon)
-        return Refuse(line, msg::IconNotLoaded);
+        return Refuse(line, Message::IconNotLoaded);
     int icon_width = width, icon_height = width;
     if (GetIconSize(icon, &icon_width, &icon_height) && icon_width > 0)
         icon_height = MulDiv(icon_height, width, icon_width);  // the height keeps the aspect ratio
@@ -321,7 +315,7 @@ ResultCode SetItemIcon(Line& line, ScriptMenuItem& item) {
     HBITMAP bitmap = IconToAlphaBitmap(icon, width, icon_height);
     DestroyIcon(icon);
     if (!bitmap)
-        return Refuse(line, msg::IconNotLoaded);
+        return Refuse(line, Message::IconNotLoaded);
     ReleaseItemIcon(item);
     item.icon = bitmap;
     ApplyItemToRealisedMenu(item);
@@ -331,14 +325,14 @@ ResultCode SetItemIcon(Line& line, ScriptMenuItem& item) {
 ResultCode RunItemAction(Line& line, ScriptMenu& menu, MenuAction action) {
     const char* name = g_arg_text[2];
     if (!*name)
-        return Refuse(line, msg::ItemNameBlank);
+        return Refuse(line, Message::ItemNameBlank);
     ScriptMenuItem* item = FindMenuItem(menu, name);
     if (action == MenuAction::Add)
         return AddItem(line, menu, item);
     if (action == MenuAction::Rename)
         return RenameItem(line, menu, item);
     if (!item)
-        return Refuse(line, msg::ItemMissing);
+        return Refuse(line, Message::ItemMissing);
     switch (action) {
     case MenuAction::Check: item->checked = true; break;
     case MenuAction::Uncheck: item->checked = false; break;
@@ -356,7 +350,7 @@ ResultCode RunItemAction(Line& line, ScriptMenu& menu, MenuAction action) {
     case MenuAction::NoIcon:
         ReleaseItemIcon(*item);
         break;
-    default: return Refuse(line, msg::Parameter2Invalid);
+    default: return Refuse(line, Message::Parameter2Invalid);
     }
     ApplyItemToRealisedMenu(*item);
     return Ok;
@@ -383,7 +377,7 @@ ResultCode RunMenu(Line& line) {
     const char* menu_name = g_arg_text[0];
     MenuAction action = ActionOf(g_arg_text[1]);
     if (action == MenuAction::Unknown)
-        return Refuse(line, msg::Parameter2Invalid);
+        return Refuse(line, Message::Parameter2Invalid);
 
     if (action == MenuAction::UseErrorLevel) {
         g_use_error_level = !AsciiEqualIgnoringCase(g_arg_text[2], "Off");
@@ -397,7 +391,7 @@ ResultCode RunMenu(Line& line) {
     case MenuAction::MainWindow:
     case MenuAction::NoMainWindow:
         if (!IsTrayName(menu_name))
-            return Refuse(line, msg::TrayOnly);
+            return Refuse(line, Message::TrayOnly);
         return RunTrayAction(line, action);
     default: break;
     }
@@ -407,10 +401,10 @@ ResultCode RunMenu(Line& line) {
     ScriptMenu* menu = FindScriptMenu(menu_name);
     if (!menu) {
         if (action != MenuAction::Add && action != MenuAction::Standard)
-            return Refuse(line, msg::MenuMissing);
+            return Refuse(line, Message::MenuMissing);
         menu = AddScriptMenu(menu_name);
         if (!menu)
-            return Refuse(line, msg::MenuNameTooLong);
+            return Refuse(line, Message::MenuNameTooLong);
     }
 
     const char* item_name = g_arg_text[2];
@@ -425,7 +419,7 @@ ResultCode RunMenu(Line& line) {
         if (*item_name)
             break;
         if (!AppendMenuItemData(*menu, "", nullptr, nullptr, 0))
-            return Refuse(line, msg::OutOfMemory);
+            return Refuse(line, Message::OutOfMemory);
         RebuildRealisedMenu(*menu);
         return Ok;
     case MenuAction::Standard:
@@ -450,7 +444,7 @@ ResultCode RunMenu(Line& line) {
         if (*item_name)
             break;
         if (IsTrayMenu(*menu))
-            return Refuse(line, msg::TrayNotDeletable);
+            return Refuse(line, Message::TrayNotDeletable);
         DeleteMenu(*menu);
         return Ok;
     case MenuAction::DeleteAll: return DeleteAllItems(line, *menu);

@@ -6,7 +6,7 @@
 #include "host/main_window_win.h"
 #include "host/menu_commands_win.h"
 #include "host/message_pump.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "exec/thread_settings.h"
 #include "host/tray_icon_win.h"
 #include "loader/command_table.h"

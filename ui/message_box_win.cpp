@@ -13,7 +13,7 @@ int ShowScriptMsgBox(const char* text, const char* title, unsigned type, uint32_
     if (open == MaxOpenMsgBoxes) {
         // Counted as open, so that requests made while it shows return at once.
         DialogScope scope(DialogKind::MsgBox, 0);
-        MessageBoxA(ThreadDialogOwner(), dialog_messages::TooManyMsgBoxes, DialogTitle("").c_str(), MB_SETFOREGROUND);
+        MessageBoxA(ThreadDialogOwner(), MessageText(Message::TooManyMsgBoxes), DialogTitle("").c_str(), MB_SETFOREGROUND);
         return MsgBoxNoResult;
     }
     OpenMsgBox box;

@@ -15,7 +15,7 @@
 ResultCode RunMsgBox(Line& line) {
     unsigned type = 0;
     const char* title = "";
-    const char* text = dialog_messages::PressOkToContinue;
+    const char* text = MessageText(Message::PressOkToContinue);
     uint32_t timeout = 0;
     if (line.arg_count == 1) {
         text = g_arg_text[0];

@@ -6,7 +6,7 @@
 #include "exec/error_reporting.h"
 #include "host/main_window_win.h"
 #include "host/message_pump.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "exec/thread_settings.h"
 #include "host/tray_menu_win.h"
 
@@ -44,10 +44,10 @@ void ApplyMenuInfo(const ScriptMenu& menu) {
 
 void AppendStandardItems(HMENU handle) {
     if (g_main_window_allowed)
-        AppendMenuA(handle, MF_STRING, TrayOpenId, "&Open");
-    AppendMenuA(handle, MF_STRING, TraySuspendId, "&Suspend Hotkeys");
-    AppendMenuA(handle, MF_STRING, TrayPauseId, "&Pause Script");
-    AppendMenuA(handle, MF_STRING, TrayExitId, "E&xit");
+        AppendMenuA(handle, MF_STRING, TrayOpenId, MessageText(Message::TrayOpenItem));
+    AppendMenuA(handle, MF_STRING, TraySuspendId, MessageText(Message::TraySuspendItem));
+    AppendMenuA(handle, MF_STRING, TrayPauseId, MessageText(Message::TrayPauseItem));
+    AppendMenuA(handle, MF_STRING, TrayExitId, MessageText(Message::TrayExitItem));
 }
 
 void AppendItem(HMENU handle, ScriptMenuItem& item) {

@@ -454,7 +454,7 @@ ResultCode RunProgress(Line& line) {
     const char* rest;
     int number = ParseWindowNumber(g_arg_text[0], MaxSplashWindows, &rest);
     if (!number)
-        return ReportError(&line, dialog_messages::MaxWindowNumber10);
+        return ReportError(&line, Message::MaxWindowNumber10, Severity::RunTimeError);
     while (*rest == ' ' || *rest == '\t')
         ++rest;
     SplashRequest request;
@@ -475,7 +475,7 @@ ResultCode RunSplashImage(Line& line) {
     const char* rest;
     int number = ParseWindowNumber(g_arg_text[0], MaxSplashWindows, &rest);
     if (!number)
-        return ReportError(&line, dialog_messages::MaxWindowNumber10);
+        return ReportError(&line, Message::MaxWindowNumber10, Severity::RunTimeError);
     SplashRequest request;
     request.is_progress = false;
     request.image_file = rest;

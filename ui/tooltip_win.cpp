@@ -47,7 +47,7 @@ TOOLINFOA TrackingTool(HWND tooltip) {
 ResultCode RunToolTip(Line& line) {
     int which = *g_arg_text[3] ? static_cast<int>(TextToInteger(g_arg_text[3])) : 1;
     if (which < 1 || which > MaxToolTips)
-        return ReportError(&line, dialog_messages::MaxWindowNumber20);
+        return ReportError(&line, Message::MaxWindowNumber20, Severity::RunTimeError);
     HWND& tooltip = g_tooltips[which - 1];
     const char* text = g_arg_text[0];
     if (!*text) {

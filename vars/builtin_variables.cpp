@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "exec/thread_settings.h"
 #include "loader/ascii_text.h"
 #include "loader/directives.h"

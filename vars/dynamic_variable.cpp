@@ -57,11 +57,11 @@ Variable* ResolveVariableArgument(Line* line, int argument_index, VariableUse us
     const LineArg& argument = line->args[argument_index];
     std::string name;
     if (!TryBuildName(argument, name)) {
-        ReportError(line, variable_messages::DynamicNameTooLong, Fail);
+        ReportError(line, Message::DynamicNameTooLong, Severity::Error);
         return nullptr;
     }
     if (name.empty()) {
-        ReportError(line, variable_messages::DynamicNameBlank, Fail);
+        ReportError(line, Message::DynamicNameBlank, Severity::Error);
         return nullptr;
     }
     if (use == VariableUse::Read) {
@@ -77,7 +77,7 @@ Variable* ResolveVariableArgument(Line* line, int argument_index, VariableUse us
     }
     Variable* variable = LookupOrCreateVariable(ScopeMode::Dynamic, name.data(), name.size());
     if (variable && variable->kind == KindBuiltIn) {
-        ReportError(line, variable_messages::NotAllowedAsOutput, Fail);
+        ReportError(line, Message::NotAllowedAsOutput, Severity::Error);
         return nullptr;
     }
     return variable;

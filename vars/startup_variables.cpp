@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "host/command_line.h"
+#include "vars/script_parameters.h"
 #include "vars/variable.h"
+
+std::vector<std::string> g_script_parameters;
 
 bool CreateScriptParameterVariables() {
     Variable* count = LookupOrCreateVariable(ScopeMode::Global, "0");

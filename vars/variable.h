@@ -245,14 +245,6 @@ void WarnLocalsSameAsGlobals();
 
 // --- Services of other subsystems ---
 
-// Object references are counted by the object model; it installs these when it starts.
-// Until then variables never hold objects, so the defaults do nothing.
-struct ObjectReferenceRoutines {
-    void (*add_ref)(IObject* object) = nullptr;
-    void (*release)(IObject* object) = nullptr;
-};
-void SetObjectReferenceRoutines(const ObjectReferenceRoutines& routines);
-
 // The clipboard variables read and write the system clipboard through the clipboard
 // subsystem. Without it installed the clipboard reads as empty and writes are dropped.
 struct ClipboardRoutines {

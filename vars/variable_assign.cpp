@@ -7,6 +7,7 @@
 #include <string>
 
 #include "exec/error_reporting.h"
+#include "exec/object_seam.h"
 #include "loader/directives.h"
 #include "loader/script_model.h"
 #include "vars/number_format.h"
@@ -14,7 +15,6 @@
 #include "vars/variable_internal.h"
 #include "exec/messages.h"
 
-ObjectReferenceRoutines g_object_reference_routines;
 ClipboardRoutines g_clipboard_routines;
 Variable* g_error_level = nullptr;
 
@@ -23,10 +23,15 @@ NumberFormat* g_number_format = &g_default_number_format;
 bool g_float_format_changed = false;
 bool g_integer_format_changed = false;
 
-void SetObjectReferenceRoutines(const ObjectReferenceRoutines& routines) { g_object_reference_routines = routines; }
 void SetClipboardRoutines(const ClipboardRoutines& routines) { g_clipboard_routines = routines; }
 
-ResultCode ReportVariableError(const char* message) { return ReportError(g_script.current_line, message, Fail); }
+ResultCode ReportVariableError(Message message, Severity severity) {
+    return ReportError(g_script.current_line, message, severity);
+}
+
+ResultCode ReportVariableError(const FormattedMessage& message, Severity severity) {
+    return ReportError(g_script.current_line, message, severity);
+}
 
 namespace {
 
@@ -63,8 +68,7 @@ void ReleaseObject(Variable& variable) {
         return;
     IObject* object = variable.value.object;
     variable.attributes &= static_cast<uint8_t>(~(AttributeObject | AttributeNotNumber | AttributeCacheDisabled));
-    if (g_object_reference_routines.release)
-        g_object_reference_routines.release(object);
+    ReleaseObjectReference(object);
 }
 
 void FreeHeapBuffer(Variable& variable) {
@@ -90,13 +94,13 @@ ResultCode PrepareBuffer(Variable& variable, size_t length, BufferSize size, Mem
     size_t needed = length + 1;
     size_t limit_bytes = MemoryLimitBytes();
     if (limit == MemoryLimit::Obey && needed > limit_bytes)
-        return ReportVariableError(variable_messages::MemoryLimitReached);
+        return ReportVariableError(Message::MemoryLimitReached);
     if (length == 0) {
         variable.AssignEmpty(FreeBuffer::IfLarge);
         return Ok;
     }
     if (needed > UINT32_MAX)
-        return ReportVariableError(variable_messages::OutOfMemoryAtRunTime);
+        return ReportVariableError(Message::OutOfMemory);
 
     ReleaseObject(variable);
     variable.attributes &= AttributeCacheDisabled;
@@ -108,7 +112,7 @@ ResultCode PrepareBuffer(Variable& variable, size_t length, BufferSize size, Mem
             char* buffer = static_cast<char*>(g_script.arena.Allocate(new_size));
             if (!buffer) {
                 variable.AssignEmpty(FreeBuffer::Never);
-                return ReportVariableError(variable_messages::OutOfMemoryAtRunTime);
+                return ReportVariableError(Message::OutOfMemory);
             }
             variable.contents = buffer;
             variable.capacity = static_cast<uint32_t>(new_size);
@@ -130,7 +134,7 @@ ResultCode PrepareBuffer(Variable& variable, size_t length, BufferSize size, Mem
                 variable.capacity = 0;
                 variable.memory_kind = MemoryNone;
                 variable.length = 0;
-                return ReportVariableError(variable_messages::OutOfMemoryAtRunTime);
+                return ReportVariableError(Message::OutOfMemory);
             }
             variable.contents = buffer;
             variable.capacity = static_cast<uint32_t>(new_size);
@@ -244,7 +248,7 @@ ResultCode Variable::Reserve(size_t length, BufferSize size, MemoryLimit limit) 
     if (IsClipboardKind(variable)) {
         char* buffer = g_clipboard_routines.reserve ? g_clipboard_routines.reserve(length + 1) : nullptr;
         if (!buffer)
-            return g_clipboard_routines.reserve ? Fail : ReportVariableError(variable_messages::OutOfMemoryAtRunTime);
+            return g_clipboard_routines.reserve ? Fail : ReportVariableError(Message::OutOfMemory);
         buffer[0] = '\0';
         variable.contents = buffer;
         variable.length = static_cast<uint32_t>(length);
@@ -369,8 +373,7 @@ ResultCode Variable::Assign(IObject* object) {
     Variable& variable = *Target();
     if (variable.kind != KindOrdinary) {
         // Neither a clipboard nor a built-in variable can hold an object.
-        if (g_object_reference_routines.release)
-            g_object_reference_routines.release(object);
+        ReleaseObjectReference(object);
         return IsClipboardKind(variable) ? AssignClipboardText("", 0) : Ok;
     }
     ReleaseObject(variable);
@@ -465,8 +468,7 @@ ResultCode Variable::Assign(Variable& source_variable) {
         return target.Close(ContentsAre::Binary);
     }
     if (attributes & AttributeObject) {
-        if (g_object_reference_routines.add_ref)
-            g_object_reference_routines.add_ref(source.value.object);
+        AddObjectReference(source.value.object);
         return target.Assign(source.value.object);
     }
     if (source.length == 0 && (attributes & AttributeNeverAssigned))

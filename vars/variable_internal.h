@@ -4,24 +4,21 @@
 
 #include <cstddef>
 
+#include "exec/error_reporting.h"
 #include "exec/result_code.h"
 #include "vars/variable.h"
 
-extern ObjectReferenceRoutines g_object_reference_routines;
 extern ClipboardRoutines g_clipboard_routines;
 
-// Reports a run-time error of the current line (a load error while no line exists). Fail.
-ResultCode ReportVariableError(const char* message);
+// Reports an error of the current line (a load error while no line exists). Fail.
+ResultCode ReportVariableError(Message message, Severity severity = Severity::RunTimeError);
+ResultCode ReportVariableError(const FormattedMessage& message, Severity severity = Severity::RunTimeError);
 
 // Gives the unset-variable warning for `variable` (an empty ordinary variable never
 // assigned) when #Warn asks for it in its scope.
 void WarnUnsetVariable(Variable& variable);
 // Gives the use-of-environment warning for `variable` when #Warn asks for it.
 void WarnEnvironmentValueUsed(const Variable& variable);
-
-// Byte comparison of a name of `length` bytes with a terminated name, folding ASCII case:
-// the order of the variable lists.
-int CompareNames(const char* name, size_t length, const char* listed_name);
 
 // Arranges, once, for the heap memory of every listed variable and of the lists themselves
 // to be given back at exit, before the load-time arena that holds the records goes away.

@@ -226,15 +226,6 @@ void ReleaseVariableMemoryAtExit() {
         registered = atexit(ReleaseVariableMemory) == 0;
 }
 
-int CompareNames(const char* name, size_t length, const char* listed_name) {
-    for (size_t i = 0;; ++i) {
-        unsigned char a = i < length ? static_cast<unsigned char>(AsciiLower(name[i])) : 0;
-        unsigned char b = static_cast<unsigned char>(AsciiLower(listed_name[i]));
-        if (a != b || a == 0)
-            return a - b;
-    }
-}
-
 // --- Name validity ---
 
 bool IsValidName(const char* name, ErrorTime time, NameReport report) {
@@ -243,10 +234,8 @@ bool IsValidName(const char* name, ErrorTime time, NameReport report) {
         valid = IsNameByte(static_cast<unsigned char>(*p));
     if (valid || report == NameReport::Silent)
         return valid;
-    char message[512];
-    snprintf(message, sizeof message, variable_messages::IllegalCharacter,
-             report == NameReport::AsFunction ? "function" : "variable", name,
-             time == ErrorTime::RunTime ? variable_messages::ThreadExitSuffix : "");
+    FormattedMessage message = FormatMessageText(Message::IllegalCharacterInName,
+                                                 report == NameReport::AsFunction ? "function" : "variable", name);
     if (time == ErrorTime::RunTime)
         ReportVariableError(message);
     else
@@ -318,9 +307,9 @@ Variable* CreateVariable(const char* name, size_t length, int insert_position, u
     bool run_time = IsRunTime();
     if (length > MaxVariableNameLength) {
         if (run_time)
-            ReportVariableError(variable_messages::NameTooLongAtRunTime);
+            ReportVariableError(Message::VariableNameTooLong);
         else
-            ReportLoadError(variable_messages::NameTooLong);
+            ReportLoadError(Message::VariableNameTooLong);
         return nullptr;
     }
     char terminated[MaxVariableNameLength + 1];
@@ -336,7 +325,7 @@ Variable* CreateVariable(const char* name, size_t length, int insert_position, u
     if (scope != ScopeGlobal &&
         (built_in.kind != KindOrdinary || AsciiEqualIgnoringCase(terminated, "ErrorLevel"))) {
         if (scope & ScopeParameter) {
-            ReportLoadError(variable_messages::IllegalParameterName);
+            ReportLoadError(Message::IllegalParameterName);
             return nullptr;
         }
         int global_position = 0;
@@ -361,7 +350,7 @@ Variable* CreateVariable(const char* name, size_t length, int insert_position, u
     auto* variable = static_cast<Variable*>(g_script.arena.Allocate(sizeof(Variable)));
     if (!kept_name || !variable) {
         if (kept_name)  // AllocString reported its own failure
-            ReportVariableError(run_time ? variable_messages::OutOfMemoryAtRunTime : variable_messages::OutOfMemory);
+            ReportVariableError(Message::OutOfMemory, run_time ? Severity::RunTimeError : Severity::Error);
         return nullptr;
     }
     memset(static_cast<void*>(variable), 0, sizeof(Variable));
@@ -376,7 +365,7 @@ Variable* CreateVariable(const char* name, size_t length, int insert_position, u
         variable->getter = built_in.getter;
 
     if (!TryInsert(list, insert_position, variable)) {
-        ReportVariableError(run_time ? variable_messages::OutOfMemoryAtRunTime : variable_messages::OutOfMemory);
+        ReportVariableError(Message::OutOfMemory, run_time ? Severity::RunTimeError : Severity::Error);
         return nullptr;
     }
     return variable;

@@ -25,12 +25,12 @@ void WarnLocalIfGlobalExists(Variable& local, Func& function, WarnMode mode) {
     if (LookupBuiltInVariable(local.name, strlen(local.name)).kind != KindOrdinary || !GlobalExists(local.name))
         return;
     std::string extra(strlen(local.name) + strlen(function.name) + 32, '\0');
-    int length = snprintf(extra.data(), extra.size(), variable_messages::LocalSameAsGlobalDetail, local.name,
+    int length = snprintf(extra.data(), extra.size(), MessageText(Message::LocalSameAsGlobalDetail), local.name,
                           function.name);
     extra.resize(length > 0 ? static_cast<size_t>(length) : 0);
     // The body brace is the line before the first line of the body.
     Line* brace = function.body ? function.body->previous_line : nullptr;
-    ReportWarning(mode, variable_messages::LocalSameAsGlobal, extra.c_str(), brace ? brace : function.body);
+    ReportWarning(mode, Message::LocalSameAsGlobal, extra.c_str(), brace ? brace : function.body);
 }
 
 }  // namespace
@@ -42,10 +42,10 @@ void WarnUnsetVariable(Variable& variable) {
         return;
     const char* scope_word = variable.IsGlobal() ? "global" : variable.IsStatic() ? "static" : "local";
     const char* suffix =
-        !global_or_static && GlobalExists(variable.name) ? variable_messages::SameNameAsGlobalSuffix : "";
+        !global_or_static && GlobalExists(variable.name) ? MessageText(Message::SameNameAsGlobalSuffix) : "";
     char extra[MaxVariableNameLength + 64];
-    snprintf(extra, sizeof extra, variable_messages::UninitializedDetail, variable.name, scope_word, suffix);
-    ReportWarning(mode, variable_messages::UninitializedVariable, extra, g_script.current_line);
+    snprintf(extra, sizeof extra, MessageText(Message::UninitializedDetail), variable.name, scope_word, suffix);
+    ReportWarning(mode, Message::UninitializedVariable, extra, g_script.current_line);
     // A dialog per read would make the script unusable; the other modes are quiet enough to repeat.
     if (mode == WarnMsgBox)
         variable.attributes &= static_cast<uint8_t>(~AttributeNeverAssigned);
@@ -54,7 +54,7 @@ void WarnUnsetVariable(Variable& variable) {
 void WarnEnvironmentValueUsed(const Variable& variable) {
     WarnMode mode = g_load_settings.warn_use_env;
     if (mode != WarnOff)
-        ReportWarning(mode, variable_messages::EnvironmentValueUsed, variable.name, g_script.current_line);
+        ReportWarning(mode, Message::EnvironmentValueUsed, variable.name, g_script.current_line);
 }
 
 void WarnLocalsSameAsGlobals() {

@@ -121,7 +121,7 @@ ResultCode RunControl(Line& line) {
     for (const char* word : Commands)
         known = known || Is(command, word);
     if (!known)
-        return ReportError(&line, window_messages::Parameter1Invalid);
+        return ReportError(&line, Message::Parameter1Invalid, Severity::RunTimeError);
     HWND control = TargetControl(2, 3);
     if (!control)
         return Failed();

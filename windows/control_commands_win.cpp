@@ -52,20 +52,13 @@ struct ClickOptions {
     int x = 0, y = 0;
 };
 
-bool StartsWithFolded(const char* text, const char* word) {
-    for (; *word; ++text, ++word)
-        if (AsciiLower(*text) != AsciiLower(*word))
-            return false;
-    return true;
-}
-
 ClickOptions ParseClickOptions(const char* text) {
     ClickOptions options;
     for (const char* at = text; *at;) {
-        if (StartsWithFolded(at, "NA")) {
+        if (StartsWithIgnoringCase(at, "NA")) {
             options.no_activate = true;
             at += 2;
-        } else if (StartsWithFolded(at, "Pos")) {
+        } else if (StartsWithIgnoringCase(at, "Pos")) {
             options.position = true;
             at += 3;
         } else {
@@ -136,7 +129,7 @@ RECT RectInTopLevel(HWND control) {
 ResultCode RunControlClick(Line& line) {
     ClickButton button = ButtonOf(g_arg_text[3]);
     if (button == ClickButton::Invalid)
-        return ReportError(&line, window_messages::Parameter4Invalid);
+        return ReportError(&line, Message::Parameter4Invalid, Severity::RunTimeError);
     int64_t count = *g_arg_text[4] ? TextToInteger(g_arg_text[4]) : 1;
     ClickOptions options = ParseClickOptions(g_arg_text[5]);
     HWND window = WinExist({g_arg_text[1], g_arg_text[2], g_arg_text[6], g_arg_text[7]});

@@ -227,7 +227,7 @@ ResultCode RunControlGet(Line& line) {
     for (const char* word : Commands)
         known = known || Is(command, word);
     if (!known)
-        return ReportError(&line, window_messages::Parameter2Invalid);
+        return ReportError(&line, Message::Parameter2Invalid, Severity::RunTimeError);
     HWND control = TargetControl(3, 4);
     if (!control)
         return Failed();

@@ -4,7 +4,7 @@
 #include "windows/force_activate_win.h"
 
 #include "host/message_pump.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "input/key_sender.h"
 #include "loader/directives.h"
 

@@ -24,13 +24,6 @@ struct ImageOptions {
     std::string file;
 };
 
-bool StartsWithFolded(const char* text, const char* word) {
-    for (; *word; ++text, ++word)
-        if (AsciiLower(*text) != AsciiLower(*word))
-            return false;
-    return true;
-}
-
 ImageOptions ParseImageOptions(const char* text) {
     ImageOptions options;
     const char* at = text;
@@ -44,9 +37,9 @@ ImageOptions ParseImageOptions(const char* text) {
         while (*end && *end != ' ' && *end != '\t')
             ++end;
         std::string option(word, static_cast<size_t>(end - word));
-        if (StartsWithFolded(option.c_str(), "Icon")) {
+        if (StartsWithIgnoringCase(option.c_str(), "Icon")) {
             options.icon_number = static_cast<int>(TextToInteger(option.c_str() + 4));
-        } else if (StartsWithFolded(option.c_str(), "Trans")) {
+        } else if (StartsWithIgnoringCase(option.c_str(), "Trans")) {
             uint32_t rgb;
             if (TryParseColor(option.c_str() + 5, &rgb) && rgb != ColorDefault) {
                 options.has_transparent = true;

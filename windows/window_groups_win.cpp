@@ -53,11 +53,11 @@ ResultCode RunGroupAdd(Line& line) {
     WindowGroup* group = FindWindowGroup(name);
     if (!group) {
         if (!*name)
-            return ReportError(&line, window_messages::BlankGroupName);
+            return ReportError(&line, Message::BlankGroupName, Severity::Error);
         if (strlen(name) > MaxGroupNameLength)
-            return ReportError(&line, window_messages::GroupNameTooLong);
+            return ReportError(&line, Message::GroupNameTooLong, Severity::Error);
         if (!IsValidName(name, ErrorTime::RunTime))
-            return ReportError(&line, window_messages::IllegalGroupName);
+            return ReportError(&line, Message::IllegalGroupName, Severity::Error);
         Groups().push_back(WindowGroup{name, {}, nullptr, true});
         group = &Groups().back();
     }

@@ -127,7 +127,7 @@ ResultCode RunWinGet(Line& line) {
                  Is(command, "Style") || Is(command, "ExStyle") || Is(command, "Transparent") ||
                  Is(command, "TransColor");
     if (!known)
-        return ReportError(&line, window_messages::Parameter2Invalid);
+        return ReportError(&line, Message::Parameter2Invalid, Severity::RunTimeError);
     HWND window = WinExist(criteria);
     if (Is(command, "ControlList") || Is(command, "ControlListHwnd"))
         return StoreControlList(window, Is(command, "ControlListHwnd"));

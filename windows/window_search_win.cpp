@@ -35,23 +35,16 @@ constexpr CriteriaWord Words[] = {
     {"exe", CriterionExe},     {"id", CriterionId},
 };
 
-bool StartsWithFolded(const char* text, const char* word) {
-    for (; *word; ++text, ++word)
-        if (AsciiLower(*text) != *word)
-            return false;
-    return true;
-}
-
 // When a criteria word starts at `at` (which must be the start or follow a blank), its bit and
 // where its value starts; else 0.
 unsigned WordAt(const char* start, const char* at, const char** value) {
     if (at != start && !IsBlank(at[-1]))
         return 0;
-    if (!StartsWithFolded(at, CriteriaPrefix))
+    if (!StartsWithIgnoringCase(at, CriteriaPrefix))
         return 0;
     const char* rest = at + CriteriaPrefixLength;
     for (const auto& row : Words) {
-        if (StartsWithFolded(rest, row.word)) {
+        if (StartsWithIgnoringCase(rest, row.word)) {
             *value = rest + strlen(row.word);
             return row.bit;
         }

@@ -177,7 +177,7 @@ ResultCode RunWinSet(Line& line) {
                  Is(attribute, "Disable") || Is(attribute, "Trans") || Is(attribute, "Transparent") ||
                  Is(attribute, "TransColor");
     if (!known)
-        return ReportError(&line, window_messages::Parameter1Invalid);
+        return ReportError(&line, Message::Parameter1Invalid, Severity::RunTimeError);
     if (!window)
         return Ok;
     if (Is(attribute, "AlwaysOnTop") || Is(attribute, "Topmost")) {

@@ -45,7 +45,7 @@ ResultCode RunSetTitleMatchMode(Line& line) {
     else if (AsciiEqualIgnoringCase(word, "Slow"))
         thread.fast_title_match = false;
     else
-        return ReportError(&line, window_messages::Parameter1Invalid);
+        return ReportError(&line, Message::Parameter1Invalid, Severity::RunTimeError);
     return Ok;
 }
 

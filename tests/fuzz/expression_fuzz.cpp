@@ -4,11 +4,13 @@
 // dereference of raw addresses (which reads whatever memory the script names, by design).
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "exec/argument_expansion.h"
 #include "exec/eval_token.h"
+#include "exec/host_interface.h"
 #include "loader/command_table.h"
 #include "loader/directives.h"
 #include "loader/function.h"
@@ -63,6 +65,16 @@ Line* LoadDetached(const std::string& script) {
 }
 
 }  // namespace
+
+// The engine alone, without a host: no messages ever wait, and an exit ends the process.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    HostInterface host;
+    host.pump_messages = [](int, PumpMode) { return false; };
+    host.message_is_waiting = [] { return false; };
+    host.exit_app = [](ExitReason, const char*, int exit_code) { exit(exit_code); };
+    InstallHostInterface(host);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > MaxInputSize)

@@ -16,8 +16,10 @@
 #include "exec/execution_engine.h"
 #include "exec/result_code.h"
 #include "exec/eval_token.h"
+#include "exec/host_interface.h"
 #include "host/host_registration.h"
-#include "host/pseudo_threads.h"
+#include "host/host_services.h"
+#include "exec/pseudo_threads.h"
 #include "exec/thread_settings.h"
 #include "lib/builtin_function_table.h"
 #include "loader/command_table.h"
@@ -186,6 +188,7 @@ struct ModelSnapshot {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    InstallHostInterface(MakeHostInterface());
     RegisterHostRoutines();
     RegisterBuiltInVariables();
     TakeOutUnsafeFunctions();

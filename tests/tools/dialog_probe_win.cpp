@@ -208,24 +208,6 @@ void RunFolder(const std::wstring& prompt) {
 
 // --- Processes and resources ---
 
-std::wstring QuoteArgument(const std::wstring& argument) {
-    if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos)
-        return argument;
-    std::wstring quoted = L"\"";
-    size_t backslashes = 0;
-    for (wchar_t character : argument) {
-        if (character == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        quoted.append(character == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-        backslashes = 0;
-        quoted += character;
-    }
-    quoted.append(backslashes * 2, L'\\');
-    return quoted + L"\"";
-}
-
 int RunSpawn(const std::vector<std::wstring>& arguments) {
     wchar_t self[MAX_PATH];
     GetModuleFileNameW(nullptr, self, MAX_PATH);
@@ -259,10 +241,7 @@ bool TryPrintScript() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    int count = 0;
-    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &count);
-    std::vector<std::wstring> words(argv + 1, argv + count);
-    LocalFree(argv);
+    std::vector<std::wstring> words = CommandLineWords();
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
     size_t index = 0;

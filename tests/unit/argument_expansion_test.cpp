@@ -85,7 +85,10 @@ TEST_F(ArgumentExpansionTest, ALineAboveMaxMemFailsWithTheMessage) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(PrepareArguments(*line), Fail);
     std::string dialog = testing::internal::GetCapturedStderr();
-    EXPECT_NE(dialog.find(std::string("Error:  ") + expression_messages::MemoryLimitReached), std::string::npos) << dialog;
+    EXPECT_NE(dialog.find(std::string("Error:  ") + MessageText(Message::MemoryLimitReached) +
+                          "  The current thread will exit.\\n"),
+              std::string::npos)
+        << dialog;
 }
 
 TEST_F(ArgumentExpansionTest, LargeBuffersAreReleasedByTheTimer) {

@@ -111,9 +111,45 @@ TEST_F(ErrorReportingTest, LineErrorListsTheLine) {
     line.action_type = ActionExitApp;
     line.line_number = 3;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(ReportError(&line, std::string(600, 'm').c_str(), Fail, nullptr), Fail);
+    EXPECT_EQ(ReportError(&line, std::string(600, 'm').c_str(), Severity::Error, nullptr), Fail);
     std::string expected = "Error:  " + std::string(500, 'm') + "\n\n\tLine#\n--->\t003: ExitApp\n\nThe program will exit.";
     EXPECT_EQ(testing::internal::GetCapturedStderr(), DialogOf("test.exe", expected));
+}
+
+// What each severity adds to the dialog of a running script. The thread-exit sentence follows
+// a one-line row after two blanks and a row of several lines after a blank line, whatever the
+// arguments of a format row brought in.
+TEST_F(ErrorReportingTest, EachSeverityEndsItsDialogItsOwnWay) {
+    Line line{};
+    line.action_type = ActionExitApp;
+    line.line_number = 3;
+    const std::string listing = "\n\n\tLine#\n--->\t003: ExitApp\n";
+    const struct {
+        FormattedMessage message;
+        Severity severity;
+        ResultCode result;
+        std::string text;
+    } cases[] = {
+        {FormatMessageText(Message::Parameter1Invalid), Severity::RunTimeError, Fail,
+         "Error:  Parameter #1 invalid.  The current thread will exit." + listing},
+        {FormatMessageText(Message::IllegalCharacterInName, "variable", "a-b"), Severity::RunTimeError, Fail,
+         "Error:  The following variable name contains an illegal character:\n\"a-b\"\n\nThe current thread will exit." +
+             listing},
+        {FormatMessageText(Message::InvalidKeyName, "a\nb"), Severity::RunTimeError, Fail,
+         "Error:  \"a\nb\" is not a valid key name.  The current thread will exit." + listing},
+        {FormatMessageText(Message::CantOpenClipboardForReading), Severity::Error, Fail,
+         "Error:  Can't open clipboard for reading." + listing},
+        {FormatMessageText(Message::UninitializedVariable), Severity::Warning, Ok,
+         "Warning:  Using value of uninitialized variable." + listing},
+        {FormatMessageText(Message::NoValidComObject), Severity::Continuable, ThreadExit,
+         "Error:  No valid COM object!" + listing + "\nContinue running the script?"},
+    };
+    g_script.ready_to_execute = true;
+    for (const auto& row : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(ReportError(&line, row.message, row.severity), row.result) << row.text;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), DialogOf("test.exe", row.text));
+    }
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "exec/command_dispatch.h"
 #include "exec/execution_engine.h"
 #include "host/message_pump.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "exec/thread_settings.h"
 #include "platform/platform.h"
 #include "loader/preparse.h"

@@ -203,34 +203,33 @@ TEST_F(ExpressionCompilerTest, PureIntegerLiteralsCarryTheirValue) {
 }
 
 TEST_F(ExpressionCompilerTest, LoadErrorsNameTheLineAndTheText) {
-    namespace m = expression_messages;
     const struct {
         const char* expression;
         const char* message;
         const char* extra;  // null: none
     } cases[] = {
-        {"x. y", m::UnsupportedDot, ". y"},
-        {"x.", m::UnsupportedDot, "."},
-        {"x.a#b", m::OnlyAlphanumeric, "#b"},
-        {"x {}", m::UnexpectedOpenBrace, nullptr},
-        {"(1", m::MissingCloseParen, nullptr},
-        {"[1", m::MissingCloseBracket, nullptr},
-        {"{k: 1", m::MissingCloseBrace, nullptr},
-        {"1)", m::UnexpectedCloseParen, nullptr},
-        {"1]", m::UnexpectedCloseBracket, nullptr},
-        {"1}", m::UnexpectedCloseBrace, nullptr},
-        {"(1]", m::UnexpectedCloseBracket, nullptr},
-        {"1 : 2", m::ColonWithoutQuestionMark, nullptr},
-        {"(1 : 2)", m::MissingCloseParenBeforeColon, nullptr},
-        {"[1 : 2]", m::MissingCloseBracketBeforeColon, nullptr},
-        {"StrLen(1, 2)", m::TooManyParameters, "StrLen(1, 2)"},
-        {"InStr(1)", m::TooFewParameters, "InStr(1)"},
-        {"StrLen(1,)", m::BlankParameter, "StrLen(1,)"},
-        {"InStr(1,,2)", m::BlankParameter, "InStr(1,,2)"},
-        {"{k: 1, v}", m::MissingKeyInObjectLiteral, nullptr},
-        {"a.b[c](d)", m::UnsupportedMethodCall, ".b[c](d)"},
-        {"[1](2)", m::UnsupportedMethodCall, "[1](2)"},
-        {"NoSuchFunction(1)", m::NonexistentFunction, "NoSuchFunction"},
+        {"x. y", MessageText(Message::UnsupportedPeriod), ". y"},
+        {"x.", MessageText(Message::UnsupportedPeriod), "."},
+        {"x.a#b", MessageText(Message::OnlyAlphanumeric), "#b"},
+        {"x {}", MessageText(Message::UnexpectedOpenBrace), nullptr},
+        {"(1", MessageText(Message::MissingCloseParen), nullptr},
+        {"[1", MessageText(Message::MissingCloseBracket), nullptr},
+        {"{k: 1", MessageText(Message::MissingCloseBrace), nullptr},
+        {"1)", MessageText(Message::UnexpectedCloseParen), nullptr},
+        {"1]", MessageText(Message::UnexpectedCloseBracket), nullptr},
+        {"1}", MessageText(Message::UnexpectedCloseBrace), nullptr},
+        {"(1]", MessageText(Message::UnexpectedCloseBracket), nullptr},
+        {"1 : 2", MessageText(Message::ColonWithoutQuestionMark), nullptr},
+        {"(1 : 2)", MessageText(Message::MissingCloseParenBeforeColon), nullptr},
+        {"[1 : 2]", MessageText(Message::MissingCloseBracketBeforeColon), nullptr},
+        {"StrLen(1, 2)", MessageText(Message::TooManyParameters), "StrLen(1, 2)"},
+        {"InStr(1)", MessageText(Message::TooFewParameters), "InStr(1)"},
+        {"StrLen(1,)", MessageText(Message::BlankParameter), "StrLen(1,)"},
+        {"InStr(1,,2)", MessageText(Message::BlankParameter), "InStr(1,,2)"},
+        {"{k: 1, v}", MessageText(Message::MissingKeyInObjectLiteral), nullptr},
+        {"a.b[c](d)", MessageText(Message::UnsupportedMethodCall), ".b[c](d)"},
+        {"[1](2)", MessageText(Message::UnsupportedMethodCall), "[1](2)"},
+        {"NoSuchFunction(1)", MessageText(Message::NonexistentFunction), "NoSuchFunction"},
     };
     for (const auto& row : cases) {
         std::string expected = std::string("expr.qls (1) : ==> ") + row.message + "\n";
@@ -241,9 +240,8 @@ TEST_F(ExpressionCompilerTest, LoadErrorsNameTheLineAndTheText) {
 }
 
 TEST_F(ExpressionCompilerTest, MessagesTheParserLeavesToTheCompiler) {
-    namespace m = expression_messages;
-    EXPECT_EQ(CompileRaw("\"abc"), std::string("expr.qls (9) : ==> ") + m::MissingCloseQuote + "\n");
-    EXPECT_EQ(CompileRaw("a + \"b\"\"c"), std::string("expr.qls (9) : ==> ") + m::MissingCloseQuote + "\n");
+    EXPECT_EQ(CompileRaw("\"abc"), std::string("expr.qls (9) : ==> ") + MessageText(Message::MissingCloseQuote) + "\n");
+    EXPECT_EQ(CompileRaw("a + \"b\"\"c"), std::string("expr.qls (9) : ==> ") + MessageText(Message::MissingCloseQuote) + "\n");
     EXPECT_EQ(CompileRaw("\"b\"\"c\""), "");
 }
 
@@ -253,7 +251,7 @@ TEST_F(ExpressionCompilerTest, ExpressionsLongerThan511TokensAreRefused) {
     for (int operand = 1; operand < 256; ++operand)
         longest += "+1";
     EXPECT_EQ(CompileRaw(longest), "");
-    EXPECT_EQ(CompileRaw("!" + longest), std::string("expr.qls (9) : ==> ") + expression_messages::ExpressionTooLong + "\n");
+    EXPECT_EQ(CompileRaw("!" + longest), std::string("expr.qls (9) : ==> ") + MessageText(Message::ExpressionTooLong) + "\n");
 }
 
 }  // namespace

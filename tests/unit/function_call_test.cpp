@@ -130,10 +130,6 @@ protected:
         services.get_array_item = GetArrayItem;
         services.make_variadic_array = MakeVariadicArray;
         SetObjectServices(services);
-        ObjectReferenceRoutines references;
-        references.add_ref = AddRef;
-        references.release = Release;
-        SetObjectReferenceRoutines(references);
         Install("Array", ArrayRoutine);
         Install("ObjMinIndex", JoinRoutine);
         Install("Mod", SumRoutine);
@@ -146,7 +142,6 @@ protected:
             function->routine = routine;
         installed_.clear();
         SetObjectServices(ObjectServices{});
-        SetObjectReferenceRoutines(ObjectReferenceRoutines{});
         ExpressionFixture::TearDown();
     }
     // Gives the built-in function `name` a routine for this test.
@@ -303,7 +298,7 @@ TEST_F(FunctionCallTest, AFunctionWithoutItsRoutineIsRefused) {
     EXPECT_EQ(Evaluate("Ln(1)"), "<failed>");
     std::string dialog = testing::internal::GetCapturedStderr();
     function->routine = saved;
-    EXPECT_NE(dialog.find(std::string("Error:  ") + expression_messages::FunctionNotAvailable), std::string::npos) << dialog;
+    EXPECT_NE(dialog.find(std::string("Error:  ") + MessageText(Message::FunctionNotAvailable)), std::string::npos) << dialog;
     EXPECT_NE(dialog.find("Specifically: Ln"), std::string::npos) << dialog;
 }
 

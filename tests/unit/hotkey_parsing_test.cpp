@@ -144,7 +144,7 @@ TEST_F(HotkeyCreationTest, RulesOfCreation) {
     }
     HotkeyFailure failure;
     CreateHotkey(nullptr, HookActionAltTab, "!Tab", settings, &failure);
-    EXPECT_EQ(failure.message, "The AltTab hotkey \"!Tab\" must specify which key (L or R).");
+    EXPECT_EQ(failure.message.text, "The AltTab hotkey \"!Tab\" must specify which key (L or R).");
 }
 
 TEST_F(HotkeyCreationTest, VariantsPerCriterionAndTheListText) {

@@ -7,7 +7,7 @@
 #include "exec/eval_value.h"
 #include "expression_fixture.h"
 #include "host/message_monitor.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "exec/thread_settings.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "exec/argument_expansion.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "host/thread_commands.h"
 #include "exec/thread_settings.h"
 #include "loader/command_table.h"

@@ -8,7 +8,7 @@
 
 #include "expression_fixture.h"
 #include "host/host_registration.h"
-#include "host/pseudo_threads.h"
+#include "exec/pseudo_threads.h"
 #include "host/script_timers.h"
 #include "exec/thread_settings.h"
 

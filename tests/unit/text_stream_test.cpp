@@ -2,7 +2,10 @@
 // encoding names and FileOpen's flag words.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "lib/file_object.h"
 #include "lib/file_read.h"
@@ -58,6 +61,115 @@ TEST(TextStream, ReadLineStopsAtTheEnd) {
     EXPECT_EQ(line, "two");
     EXPECT_FALSE(stream.ReadLine(line));
     EXPECT_TRUE(stream.AtEndOfFile());
+}
+
+// Lines of every length from 0 to 40, each ended by LF, CR LF or a lone CR in turn, some
+// with a byte above 0x7F inside: the line ends then fall at every offset of a word and of the
+// 8 KB buffer.
+std::string MixedLines(size_t line_count) {
+    static const char* const Ends[] = {"\n", "\r\n", "\r"};
+    std::string text;
+    for (size_t i = 0; i < line_count; ++i) {
+        for (size_t j = 0; j < i % 41; ++j)
+            text += (i % 7 == 3 && j == i % 5) ? '\xE9' : static_cast<char>('a' + (i + j) % 26);
+        text += Ends[i % 3];
+    }
+    return text;
+}
+
+// The lines read with both end-of-line rules, found the plain way: CR LF and then any other CR
+// become LF, and each LF ends a line.
+std::vector<std::string> SplitByBothRules(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        line += text[i] == '\r' ? '\n' : text[i];
+        if (line.back() == '\n') {
+            lines.push_back(line);
+            line.clear();
+        }
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> ReadLines(TextStream& stream) {
+    std::vector<std::string> lines;
+    std::string line;
+    while (stream.ReadLine(line))
+        lines.push_back(line);
+    return lines;
+}
+
+// Names the first line that differs, rather than printing thousands of them.
+void ExpectLines(const std::vector<std::string>& actual, const std::vector<std::string>& expected, const char* what) {
+    for (size_t i = 0; i < actual.size() && i < expected.size(); ++i)
+        ASSERT_EQ(actual[i], expected[i]) << what << ", line " << i + 1;
+    EXPECT_EQ(actual.size(), expected.size()) << what;
+}
+
+TEST(TextStream, LineEndsAtEveryOffset) {
+    std::string text = MixedLines(1500);
+    std::vector<std::string> expected = SplitByBothRules(text);
+    ASSERT_GT(text.size(), 3 * TextStream::BufferSize);
+    const uint32_t both_rules = StreamEolCrLf | StreamEolLoneCr;
+
+    TextMem block;
+    ASSERT_TRUE(block.OpenBlock(text.data(), text.size(), BlockOwnership::Borrowed, both_rules, 0));
+    ExpectLines(ReadLines(block), expected, "memory block");
+
+    std::string path = testing::TempDir() + "qls_text_stream_lines.txt";
+    FILE* file = fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    fwrite(text.data(), 1, text.size(), file);
+    fclose(file);
+    TextFile stream;
+    ASSERT_TRUE(stream.Open(path.c_str(), StreamRead | both_rules, 0));
+    ExpectLines(ReadLines(stream), expected, "file");
+    stream.Close();
+
+    // Without the rules every byte arrives as it is, whatever the pieces.
+    ASSERT_TRUE(stream.Open(path.c_str(), StreamRead, 0));
+    std::string whole;
+    for (std::string line : ReadLines(stream))
+        whole += line;
+    EXPECT_EQ(whole, text);
+    stream.Close();
+    remove(path.c_str());
+}
+
+TEST(TextStream, WritesLineFeedsByTheRule) {
+    std::string text = MixedLines(1200);
+    std::string crlf_expected;  // each LF without a CR before it becomes CR LF
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            crlf_expected += '\r';
+        crlf_expected += text[i];
+    }
+    std::string path = testing::TempDir() + "qls_text_stream_write.txt";
+    const struct {
+        uint32_t flags;
+        const std::string& expected;
+    } cases[] = {{StreamWrite, text}, {StreamWrite | StreamEolCrLf, crlf_expected}};
+    for (const auto& c : cases) {
+        TextFile stream;
+        ASSERT_TRUE(stream.Open(path.c_str(), c.flags, 0));
+        // Pieces of 1 to 97 bytes, so that some end between a CR and its LF.
+        for (size_t start = 0, piece = 1; start < text.size(); start += piece, piece = piece % 97 + 1) {
+            size_t length = std::min(piece, text.size() - start);
+            ASSERT_GT(stream.Write(text.data() + start, length), 0u);
+        }
+        ASSERT_TRUE(stream.Close());
+        ASSERT_TRUE(stream.Open(path.c_str(), StreamRead, 0));
+        std::string written(c.expected.size() + 100, '\0');
+        written.resize(stream.RawRead(written.data(), written.size()));
+        stream.Close();
+        EXPECT_EQ(written, c.expected) << c.flags;
+    }
+    remove(path.c_str());
 }
 
 TEST(TextStream, WholeFileConversion) {

@@ -12,7 +12,8 @@
 #include <strings.h>
 #include <vector>
 
-#include "host/command_line.h"
+#include "exec/object_seam.h"
+#include "vars/script_parameters.h"
 #include "loader/directives.h"
 #include "loader/function.h"
 #include "loader/script_model.h"
@@ -549,7 +550,11 @@ int g_add_refs = 0;
 int g_releases = 0;
 
 TEST_F(VariablesTest, ObjectsAreCountedAndReleased) {
-    SetObjectReferenceRoutines({[](IObject*) { ++g_add_refs; }, [](IObject*) { ++g_releases; }});
+    ObjectServices saved = g_object_services;
+    ObjectServices counting;
+    counting.add_ref = [](IObject*) { ++g_add_refs; };
+    counting.release = [](IObject*) { ++g_releases; };
+    SetObjectServices(counting);
     g_add_refs = g_releases = 0;
     auto* object = reinterpret_cast<IObject*>(&g_add_refs);
     Variable* holder = Global("ObjectHolder");
@@ -566,7 +571,7 @@ TEST_F(VariablesTest, ObjectsAreCountedAndReleased) {
     EXPECT_EQ(holder->attributes, 0);
     copy->AssignEmpty();
     EXPECT_EQ(g_releases, 2);
-    SetObjectReferenceRoutines({});
+    SetObjectServices(saved);
 }
 
 TEST_F(VariablesTest, DirectWritesCloseAsTextOrBinary) {

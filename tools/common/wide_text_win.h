@@ -36,3 +36,23 @@ inline std::vector<std::wstring> CommandLineWords() {
         LocalFree(arguments);
     return words;
 }
+
+// Quotes one argument so that the child's command-line parser gives it back unchanged:
+// backslashes are literal except before a quote, where they and the quote are escaped.
+inline std::wstring QuoteArgument(const std::wstring& argument) {
+    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos)
+        return argument;
+    std::wstring quoted = L"\"";
+    size_t backslashes = 0;
+    for (wchar_t character : argument) {
+        if (character == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(character == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted += character;
+    }
+    quoted.append(backslashes * 2, L'\\');
+    return quoted + L"\"";
+}

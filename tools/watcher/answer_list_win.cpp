@@ -41,12 +41,7 @@ bool AnswerList::TryLoad(const std::wstring& path, std::string& error) {
     if (bytes.rfind("\xEF\xBB\xBF", 0) == 0)
         bytes.erase(0, 3);
 
-    std::wstring text;
-    if (!bytes.empty()) {
-        int length = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-        text.resize(static_cast<size_t>(length));
-        MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), length);
-    }
+    std::wstring text = ToWide(bytes);
     size_t line_number = 0;
     size_t start = 0;
     while (start <= text.size()) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/wide_text_win.h"
 #include "tools/watcher/answer_list_win.h"
 #include "tools/watcher/dialog_driver_win.h"
 
@@ -30,15 +31,6 @@ struct Options {
     double timeout_seconds = 30;
     std::vector<std::wstring> command;  // the program and its arguments
 };
-
-std::string ToUtf8(const std::wstring& text) {
-    if (text.empty())
-        return {};
-    int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length, nullptr, nullptr);
-    return out;
-}
 
 // One line on standard error, written at once: the caller reads the lines while we run.
 void WriteErrorLine(const std::string& line) {
@@ -64,30 +56,6 @@ std::string OneLine(const std::wstring& text) {
             out += character;
     }
     return out;
-}
-
-// Quotes one argument so that the child's command-line parser gives it back unchanged:
-// backslashes are literal except before a quote, where they and the quote are escaped.
-std::wstring QuoteArgument(const std::wstring& argument) {
-    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos)
-        return argument;
-    std::wstring quoted = L"\"";
-    size_t backslashes = 0;
-    for (wchar_t character : argument) {
-        if (character == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        if (character == L'"')
-            quoted.append(backslashes * 2 + 1, L'\\');
-        else
-            quoted.append(backslashes, L'\\');
-        backslashes = 0;
-        quoted += character;
-    }
-    quoted.append(backslashes * 2, L'\\');
-    quoted += L'"';
-    return quoted;
 }
 
 // Returns an error message, or nothing when the options are complete.
@@ -251,14 +219,7 @@ int Run(const Options& options, watcher::AnswerList answers) {
 }  // namespace
 
 int main() {
-    int count = 0;
-    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    std::vector<std::wstring> words;
-    for (int index = 1; arguments && index < count; ++index)
-        words.emplace_back(arguments[index]);
-    if (arguments)
-        LocalFree(arguments);
-
+    std::vector<std::wstring> words = CommandLineWords();
     Options options;
     if (std::optional<std::string> error = ParseOptions(words, options))
         return Fail(ExitWatcherFailed, *error);

@@ -1,6 +1,7 @@
 // The pseudo-thread protocol: interruptibility, the launch gates, and the begin and end of
-// every event thread.
-#include "host/pseudo_threads.h"
+// every event thread. The host shows the states (tray icon, menu) and runs the loop a paused
+// thread waits in.
+#include "exec/pseudo_threads.h"
 
 #include <cstdio>
 #include <cstring>
@@ -9,8 +10,8 @@
 #include "exec/function_call.h"
 #include "exec/error_reporting.h"
 #include "exec/messages.h"
-#include "host/host_services.h"
-#include "host/message_pump.h"
+#include "exec/host_interface.h"
+#include "exec/line_budget.h"
 #include "exec/thread_settings.h"
 #include "loader/command_table.h"
 #include "loader/directives.h"
@@ -28,6 +29,11 @@ ThreadInterruptSettings g_thread_interrupt;
 EventNames g_event_names;
 
 namespace {
+
+void RefreshTrayIcon() {
+    if (g_host.refresh_tray_icon)
+        g_host.refresh_tray_icon();
+}
 
 SuspendHandler g_suspend_handler = nullptr;
 ThrownValueReleaser g_thrown_value_releaser = nullptr;
@@ -61,7 +67,7 @@ void InitialiseThread(int32_t priority, Uninterruptibility uninterruptibility, c
     *g_thread = g_default_thread_settings;
     g_thread->priority = priority;
     g_thread->start_time = platform::TickCount();
-    UpdateTrayIcon();
+    RefreshTrayIcon();
     ResetLineBudget();
     RestoreWorkingDirectory();
     if (uninterruptibility == Uninterruptibility::Skip)
@@ -172,7 +178,7 @@ void ReportUncaughtException() {
     // The report must be shown, not raised again inside the Try the thread ended in.
     g_thread->in_try = false;
     ReportError(g_thread->throwing_line ? g_thread->throwing_line : g_script.current_line,
-                host_messages::UnhandledException);
+                Message::UnhandledException, Severity::Error);
     if (g_thrown_value_releaser)
         g_thrown_value_releaser(*g_thread);
     g_thread->thrown_value = nullptr;
@@ -192,7 +198,7 @@ void EndEventThread(InterruptedThread& saved) {
     memcpy(g_arg_variable, saved.arg_variable, sizeof saved.arg_variable);
     ReattachExpansionBuffer(saved.expansion_buffer);
     RestoreErrorLevel(saved.error_level);
-    UpdateTrayIcon();
+    RefreshTrayIcon();
 }
 
 LaunchVerdict LaunchEventThread(Label& label, const LaunchRequest& request, EventSettingsApplier apply_event,
@@ -218,12 +224,12 @@ void SetThreadPaused(ThreadSettings& thread, PauseState state) {
         thread.paused = paused;
         g_paused_thread_count += paused ? 1 : -1;
     }
-    UpdateTrayIcon();
+    RefreshTrayIcon();
 }
 
 void WaitWhileThreadPaused() {
     while (g_thread->paused)
-        PumpMessages(SleepUnspecified, PumpMode::ReturnAfterMessages);
+        g_host.pump_messages(SleepUnspecified, PumpMode::ReturnAfterMessages);
 }
 
 void SetSuspendHandler(SuspendHandler handler) { g_suspend_handler = handler; }
@@ -235,8 +241,9 @@ void SetHotkeysSuspended(SuspendState state) {
         if (g_suspend_handler)
             g_suspend_handler(suspend);
     }
-    UpdateTrayIcon();
-    ShowSuspendedInMenu(suspend);
+    RefreshTrayIcon();
+    if (g_host.show_suspended_in_menu)
+        g_host.show_suspended_in_menu(suspend);
 }
 
 void SetThrownValueReleaser(ThrownValueReleaser releaser) { g_thrown_value_releaser = releaser; }
