@@ -75,6 +75,94 @@ HookKeyRecord* g_current_prefix = nullptr;
 bool g_mask_next_release[4];  // LWin, RWin, LAlt, RAlt
 bool g_alt_tab_menu_visible = false;
 
+// --- The system's own Shift around the keypad ---
+// With NumLock on and Shift held, the system releases Shift before a keypad navigation key
+// and presses it again after it, so that the key navigates instead of typing a digit. Those
+// Shift events look physical; taking them as the user's would leave Shift believed up while
+// the user still holds it.
+
+constexpr uint32_t SystemShiftWindowMs = 22;
+constexpr int NumpadKeyCount = 11;
+bool g_numpad_key_down[NumpadKeyCount];  // followed only while NumLock is on
+bool g_next_shift_press_is_systems = false;
+bool g_shift_down_before_previous = false;  // LShift's physical state before the previous event
+
+struct PreviousEvent {
+    Vk vk = 0;
+    Sc sc = 0;
+    bool key_up = false;
+    bool physical = false;
+    uint32_t tick = 0;
+};
+PreviousEvent g_previous_event;
+
+// The keypad key an event comes from, in either of its meanings; -1 for any other key.
+int NumpadIndex(Vk vk, Sc sc) {
+    if (vk >= VkNumpad0 && vk <= VkNumpad9)
+        return vk - VkNumpad0;
+    if (vk == VkDecimal)
+        return 10;
+    if (sc & ExtendedScanCode)
+        return -1;  // the separate navigation block
+    switch (vk) {
+    case VkInsert: return 0;
+    case VkEnd: return 1;
+    case VkDown: return 2;
+    case VkNext: return 3;
+    case VkLeft: return 4;
+    case VkClear: return 5;
+    case VkRight: return 6;
+    case VkHome: return 7;
+    case VkUp: return 8;
+    case VkPrior: return 9;
+    case VkDelete: return 10;
+    default: return -1;
+    }
+}
+
+bool IsNumpadNavigation(Vk vk, Sc sc) { return NumpadIndex(vk, sc) >= 0 && vk < VkNumpad0; }
+
+bool AnyNumpadKeyDown() {
+    for (bool down : g_numpad_key_down)
+        if (down)
+            return true;
+    return false;
+}
+
+void SetPhysicalShift(bool down) {
+    g_modifiers_physical = down ? (g_modifiers_physical | ModLShift) : (g_modifiers_physical & ~ModLShift);
+    SetKeyStateArrayFromModifiers(g_modifiers_physical, g_physical_key_state);
+}
+
+// Whether a keyboard event is the user's own: never an injected one, nor one of the
+// system's Shift events around a keypad key. Also undoes what such a Shift event did to the
+// physical state once the keypad key shows it was the system's.
+bool IsPhysicalKeyEvent(const HookEvent& event) {
+    bool num_lock = g_hook_services.num_lock_on && g_hook_services.num_lock_on();
+    int numpad = NumpadIndex(event.vk, event.sc);
+    if (num_lock && numpad >= 0)
+        g_numpad_key_down[numpad] = !event.key_up;
+    bool physical = !event.injected;
+    const PreviousEvent& previous = g_previous_event;
+    bool soon_after = event.tick - previous.tick <= SystemShiftWindowMs;
+    if (physical && num_lock) {
+        if (IsNumpadNavigation(event.vk, event.sc) && previous.vk == VkLShift && previous.physical && soon_after) {
+            SetPhysicalShift(g_shift_down_before_previous);
+            g_next_shift_press_is_systems = true;
+        } else if (event.vk == VkLShift && !event.key_up) {
+            if (g_next_shift_press_is_systems && !AnyNumpadKeyDown()) {
+                g_next_shift_press_is_systems = false;
+                physical = false;
+            } else if (previous.key_up && IsNumpadNavigation(previous.vk, previous.sc) && soon_after) {
+                physical = false;
+            }
+        }
+    }
+    if (event.vk == VkLShift)
+        g_shift_down_before_previous = (g_modifiers_physical & ModLShift) != 0;
+    return physical;
+}
+
 // --- Key history ---
 
 KeyHistoryEntry g_history[MaxKeyHistory];
@@ -219,6 +307,7 @@ struct EventContext {
     KeyHistoryEntry* history;
     bool is_keyboard;
     bool is_modifier;
+    bool physical;            // the user's own event (IsPhysicalKeyEvent for the keyboard)
     bool press_fired_before;  // the release's press had fired a hotkey
     bool stored_at_press;     // the candidate was stored as the release hotkey
 };
@@ -461,7 +550,7 @@ HookVerdict PassEvent(EventContext& context) {
         else if (g_alt_tab_menu_visible && event.key_up && (event.vk == VkLMenu || event.vk == VkRMenu) &&
                  !(context.history && (context.history->type == 'h' || context.history->type == 's')))
             g_alt_tab_menu_visible = false;
-        TrackKeyEvent(event.vk, event.key_up, false, event.extra_info, !event.injected);
+        TrackKeyEvent(event.vk, event.key_up, false, event.extra_info, context.physical);
     } else if ((event.vk == VkLButton || event.vk == VkRButton) && g_load_settings.hotstring_mouse_reset) {
         ResetHotstringBuffer();
     }
@@ -471,7 +560,7 @@ HookVerdict PassEvent(EventContext& context) {
 HookVerdict SuppressEvent(EventContext& context) {
     const HookEvent& event = context.event;
     if (context.is_keyboard)
-        TrackKeyEvent(event.vk, event.key_up, true, event.extra_info, !event.injected);
+        TrackKeyEvent(event.vk, event.key_up, true, event.extra_info, context.physical);
     if (context.history && context.history->type == ' ')
         context.history->type = 's';
     return HookVerdict::Suppress;
@@ -575,8 +664,20 @@ HookVerdict ProcessEvent(HookEvent event) {
         event.sc = 0;
     if (!is_keyboard && !event.injected)
         g_physical_key_state[event.vk] = event.key_up ? 0 : 0x80;
+    bool physical = is_keyboard ? IsPhysicalKeyEvent(event) : !event.injected;
+    g_previous_event = PreviousEvent{event.vk, event.sc, event.key_up, physical, event.tick};
 
-    EventContext context{event, nullptr, history, is_keyboard, is_keyboard && IsModifierVk(event.vk), false, false};
+    EventContext context{event, nullptr, history, is_keyboard, is_keyboard && IsModifierVk(event.vk), physical,
+                         false, false};
+
+    // Esc in the switcher the hook's Alt-Tab opened: the system would only cancel the switch
+    // and leave Alt held down, so Esc goes to the switcher and Alt comes up with it.
+    if (is_keyboard && event.vk == VkEscape && !event.key_up && !generated && g_alt_tab_menu_visible &&
+        g_hook_services.alt_tab_switcher_shown && g_hook_services.alt_tab_switcher_shown()) {
+        SendKey(VkEscape, false);
+        SendKey(LogicallyDown(ModRAlt) ? VkRMenu : VkLMenu, true);
+        return SuppressEvent(context);
+    }
     if (!g_tables) {
         static HookKeyRecord spare;
         context.record = &spare;
@@ -1062,6 +1163,10 @@ void ClearHookState(HookSource source) {
             g_physical_key_state[vk] = 0;
     memset(g_mask_next_release, 0, sizeof g_mask_next_release);
     g_alt_tab_menu_visible = false;
+    memset(g_numpad_key_down, 0, sizeof g_numpad_key_down);
+    g_next_shift_press_is_systems = false;
+    g_shift_down_before_previous = false;
+    g_previous_event = PreviousEvent{};
     ResetHotstringBuffer();
     g_current_prefix = nullptr;
     if (g_tables) {

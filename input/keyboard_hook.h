@@ -44,6 +44,11 @@ struct HookServices {
     // Whether CapsLock, NumLock or ScrollLock (`vk`) is forced on or off (SetCapsLockState
     // AlwaysOn and the like): the user's presses of it are then blocked.
     bool (*toggle_forced)(Vk vk) = nullptr;
+    // Whether NumLock is on: the system then fakes Shift events around the keypad's
+    // navigation keys pressed with Shift held.
+    bool (*num_lock_on)() = nullptr;
+    // Whether the Alt-Tab switcher window exists and belongs to the hook thread.
+    bool (*alt_tab_switcher_shown)() = nullptr;
 };
 extern HookServices g_hook_services;
 
