@@ -31,6 +31,8 @@ Vk VkOf(const std::string& name) {
     if (name == "Numpad7") return VkNumpad0 + 7;
     if (name == "Esc") return VkEscape;
     if (name == "RAlt") return VkRMenu;
+    if (name == "NumLock") return VkNumlock;
+    if (name == "CapsLock") return VkCapital;
     if (name.size() == 1) return static_cast<Vk>(toupper(name[0]));
     return 0;
 }
@@ -236,6 +238,48 @@ TEST_F(KeyboardHookTest, EscapeInTheAltTabSwitcher) {
         Define({"$a"});
         EXPECT_EQ(Run(row.events), row.verdicts) << row.events;
         EXPECT_EQ(sent, row.sent) << row.events;
+    }
+}
+
+// Keys whose own function the hook must give back: a prefix none of whose combinations can
+// fire now, NumLock whose suppressed press the system has already toggled, a lock key prefix
+// that fires its own hotkey on release; and an Alt-Tab action on a bare key while the
+// switcher holds Alt. Sent keys: "+" press, "-" release, "*" marked as physical.
+TEST_F(KeyboardHookTest, KeysTheHookGivesBack) {
+    static std::string sent;
+    const struct {
+        std::vector<const char*> hotkeys;
+        uint16_t action;       // of the last hotkey: an Alt-Tab action instead of a label
+        bool criterion_fails;  // the hotkeys' variants are for a window that is not active
+        const char* events;
+        const char* verdicts;
+        const char* sent;
+    } cases[] = {
+        {{"a & b"}, 0, true, "+a -a", "PP", ""},
+        {{"a & b"}, 0, true, "+a +b -b -a", "PPPP", ""},
+        {{"a & b"}, 0, false, "+a -a", "SS", ""},
+        {{"$NumLock"}, 0, false, "+NumLock", "S", "-144 +144 -144 +144 "},
+        {{"CapsLock & a", "CapsLock"}, 0, false, "+CapsLock -CapsLock", "PS", "*20 +20 -20 "},
+        {{"Esc"}, HookActionAltTabMenuDismiss, false, "+LAlt +Tab -Tab +Esc", "PPPS", "-164 "},
+        {{"Esc"}, HookActionAltTabMenuDismiss, false, "+Esc", "P", ""},
+    };
+    for (const auto& row : cases) {
+        SetUp();
+        g_hook_services.send_key = [](Vk vk, Sc, bool up, uintptr_t marker) {
+            sent += (marker == MarkerAsPhysical ? "*" : up ? "-" : "+") + std::to_string(vk) + " ";
+        };
+        sent.clear();
+        VariantSettings settings;
+        for (size_t i = 0; i < row.hotkeys.size(); ++i) {
+            uint16_t action = i + 1 == row.hotkeys.size() ? row.action : 0;
+            Hotkey* hotkey = CreateHotkey(nullptr, action, row.hotkeys[i], settings, nullptr);
+            ASSERT_NE(hotkey, nullptr) << row.hotkeys[i];
+            if (row.criterion_fails)
+                hotkey->first_variant->criterion_type = CriterionIfWinActive;
+        }
+        ApplyHotkeyRegistrations();
+        EXPECT_EQ(Run(row.events), row.verdicts) << row.hotkeys[0] << ": " << row.events;
+        EXPECT_EQ(sent, row.sent) << row.hotkeys[0] << ": " << row.events;
     }
 }
 
