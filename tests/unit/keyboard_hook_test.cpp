@@ -283,6 +283,16 @@ TEST_F(KeyboardHookTest, KeysTheHookGivesBack) {
     }
 }
 
+// SendPlay's playback would be lost behind a Start menu: the user's Win presses wait.
+TEST_F(KeyboardHookTest, WinPressesHeldOffDuringSendPlay) {
+    Define({"$a"});
+    g_send_play_running = true;
+    std::string during = Run("+LWin +LShift");
+    g_send_play_running = false;
+    EXPECT_EQ(during, "SP");
+    EXPECT_EQ(Run("-LWin +LWin"), "PP");
+}
+
 TEST_F(KeyboardHookTest, CtrlAltDelAndWinLForgetTheKeysDown) {
     Define({"$a"});
     Run("+LCtrl +LAlt");
