@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "exec/eval_token.h"
 #include "exec/result_code.h"
@@ -44,6 +45,11 @@ double TokenToFloat(const EvalToken& token);
 // variables give their contents (the clipboard's text through a buffer of this module that
 // the next such read reuses); objects give the empty string.
 const char* TokenToText(const EvalToken& token, char* number_buffer);
+// The same text as a string of its own, for a caller that keeps it.
+inline std::string TokenToString(const EvalToken& token) {
+    char number_buffer[NumberBufferSize];
+    return TokenToText(token, number_buffer);
+}
 // The object a value holds: a TkObject, or a variable holding an object; else null.
 IObject* TokenObject(const EvalToken& token);
 

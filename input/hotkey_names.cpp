@@ -9,12 +9,6 @@
 
 namespace {
 
-const char* SkipBlanks(const char* text) {
-    while (IsBlank(*text))
-        ++text;
-    return text;
-}
-
 void CopyBounded(char* destination, size_t size, const char* text, size_t length) {
     if (!destination || size == 0)
         return;

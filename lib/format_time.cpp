@@ -214,7 +214,7 @@ ResultCode RunFormatTime(Line&) {
         platform::CalendarTime checked;
         // The weekday comes from the calendar; an impossible date keeps none, and the
         // system's formatting refuses it.
-        if (IsValidCalendarTime(time) && TryIntervalsToCalendarTime(CalendarTimeToIntervals(time), &checked))
+        if (platform::IsValidCalendarTime(time) && TryIntervalsToCalendarTime(CalendarTimeToIntervals(time), &checked))
             time.weekday = checked.weekday;
         options = ReadOptions(stamp_end == std::string::npos ? "" : taken.c_str() + stamp_end);
     }

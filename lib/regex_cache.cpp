@@ -10,6 +10,7 @@
 #include "exec/error_level.h"
 #include "exec/messages.h"
 #include "lib/string_values.h"
+#include "loader/ascii_text.h"
 #include "loader/function.h"
 
 namespace {
@@ -120,8 +121,6 @@ struct CompileError {
     int offset = 0;
     const char* message = nullptr;
 };
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Rewrites every callout as (?Cn) with n counting from 1, remembering what was written, and
 // resolves named callouts to user functions now, at compile time. `map` gives, for each

@@ -12,13 +12,6 @@ constexpr int64_t SecondsPerDay = 86400;
 // Days from 1601-01-01 to 1970-01-01.
 constexpr int64_t DaysBefore1970 = 134774;
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int DaysInMonth(int year, int month) {
-    static const int Days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : Days[month - 1];
-}
-
 // Days since 1970-01-01 of a civil date (any year).
 int64_t DaysFromCivil(int64_t year, int month, int day) {
     year -= month <= 2;
@@ -65,12 +58,6 @@ platform::CalendarTime ReadTimeStamp(const char* text) {
     return time;
 }
 
-bool IsValidCalendarTime(const platform::CalendarTime& time) {
-    return time.year >= 1601 && time.year <= 30827 && time.month >= 1 && time.month <= 12 && time.day >= 1 &&
-           time.day <= DaysInMonth(time.year, time.month) && time.hour >= 0 && time.hour < 24 && time.minute >= 0 &&
-           time.minute < 60 && time.second >= 0 && time.second < 60;
-}
-
 int64_t CalendarTimeToIntervals(const platform::CalendarTime& time) {
     int64_t days = DaysFromCivil(time.year, time.month, time.day) + DaysBefore1970;
     int64_t seconds = days * SecondsPerDay + time.hour * 3600 + time.minute * 60 + time.second;
@@ -90,7 +77,7 @@ bool TryIntervalsToCalendarTime(int64_t intervals, platform::CalendarTime* time)
     result.minute = static_cast<int>(rest / 60 % 60);
     result.second = static_cast<int>(rest % 60);
     result.millisecond = static_cast<int>(intervals % IntervalsPerSecond / 10000);
-    if (!IsValidCalendarTime(result))
+    if (!platform::IsValidCalendarTime(result))
         return false;
     *time = result;
     return true;
@@ -104,7 +91,7 @@ bool TryStampToIntervals(const char* text, int64_t* intervals) {
         time = platform::LocalCalendarTime();
         time.millisecond = 0;
     }
-    if (!IsValidCalendarTime(time))
+    if (!platform::IsValidCalendarTime(time))
         return false;
     *intervals = CalendarTimeToIntervals(time);
     return true;

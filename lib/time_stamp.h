@@ -5,14 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/calendar_rules.h"
 #include "platform/platform.h"
 
 // The parts of a stamp; a part the text is too short to hold is 1 (month, day) or 0.
 // Each part is read as a decimal number without any check.
 platform::CalendarTime ReadTimeStamp(const char* text);
-// A real day of a month within the years 1601 to 30827, hour below 24, minute and second
-// below 60: the dates the system's own conversions accept.
-bool IsValidCalendarTime(const platform::CalendarTime& time);
 // 100-nanosecond intervals since 1601-01-01 of a valid time (no time zone is involved).
 int64_t CalendarTimeToIntervals(const platform::CalendarTime& time);
 // The reverse; false when the count lies outside the valid range.

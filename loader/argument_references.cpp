@@ -24,8 +24,6 @@ ResultCode AddReference(std::vector<ArgRef>* references, const ArgRef& reference
     return Ok;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // Whether [start, end) reads digits, a period, digits and an "e": a number whose exponent's
 // sign the operand scan stopped at, since + and - are operators.
 bool IsFractionBeforeExponent(const char* start, const char* end) {

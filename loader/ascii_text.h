@@ -1,11 +1,34 @@
-// Name comparisons of the language: names of commands, variables, labels, keys and directives
-// match ignoring case, with only the ASCII letters folded (never the code page's own letters).
+// Character tests and name comparisons of the language: names of commands, variables, labels,
+// keys and directives match ignoring case, with only the ASCII letters folded (never the code
+// page's own letters).
 #pragma once
 
 #include <cstddef>
 
 // The blanks that separate words of the language: space and tab, never other white space.
 inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+inline char* SkipBlanks(char* text) {
+    while (IsBlank(*text))
+        ++text;
+    return text;
+}
+inline const char* SkipBlanks(const char* text) {
+    while (IsBlank(*text))
+        ++text;
+    return text;
+}
+
+// Removes trailing blanks in place; returns the new length.
+inline size_t TrimEnd(char* text, size_t length) {
+    while (length > 0 && IsBlank(text[length - 1]))
+        --length;
+    text[length] = '\0';
+    return length;
+}
+
+// The decimal digits 0 to 9 only, whatever the locale.
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The value of a hexadecimal digit of either case; -1 for any other character.
 inline int HexDigitValue(char c) {

@@ -25,12 +25,6 @@ KeyNameToVkConverter g_menu_mask_key_converter = nullptr;
 
 // --- Text helpers ---
 
-const char* SkipBlanks(const char* text) {
-    while (IsBlank(*text))
-        ++text;
-    return text;
-}
-
 bool EqualsIgnoringCase(const char* text, size_t length, const char* word) {
     for (size_t index = 0; index < length; ++index) {
         if (!word[index] || AsciiLower(text[index]) != AsciiLower(word[index]))

@@ -11,30 +11,14 @@
 
 namespace parser_text {
 
-// The prefix test lives with the other name comparisons; the parsers reach it from here too.
+// These live with the language's other character tests; the parsers reach them from here too.
+using ::SkipBlanks;
 using ::StartsWithIgnoringCase;
+using ::TrimEnd;
 
 // strchr would also match the terminating zero; these sets never contain it.
 inline bool IsOneOf(char c, const char* set) { return c != '\0' && strchr(set, c) != nullptr; }
 
-inline char* SkipBlanks(char* text) {
-    while (IsBlank(*text))
-        ++text;
-    return text;
-}
-inline const char* SkipBlanks(const char* text) {
-    while (IsBlank(*text))
-        ++text;
-    return text;
-}
-
-// Removes trailing blanks in place; returns the new length.
-inline size_t TrimEnd(char* text, size_t length) {
-    while (length > 0 && IsBlank(text[length - 1]))
-        --length;
-    text[length] = '\0';
-    return length;
-}
 
 // A header's name ends at the first of these: where a function header's "(" must be the first
 // one met, and what may not follow "Class" and its blanks.

@@ -16,23 +16,10 @@
 namespace {
 
 
-const char* SkipBlanks(const char* text) {
-    while (IsBlank(*text))
-        ++text;
-    return text;
-}
-
 bool StartsWith(const char* text, const char* prefix) { return !strncmp(text, prefix, strlen(prefix)); }
 
 bool IsAsciiAlphanumeric(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
-size_t TrimEnd(char* text, size_t length) {
-    while (length > 0 && IsBlank(text[length - 1]))
-        --length;
-    text[length] = '\0';
-    return length;
 }
 
 size_t TrimStart(char* text, size_t length) {

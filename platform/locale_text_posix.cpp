@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/calendar_rules.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -13,20 +14,6 @@ namespace {
 const char* const MonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
                                   "July",    "August",   "September", "October", "November", "December"};
 const char* const WeekdayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int DaysInMonth(int year, int month) {
-    static const int Days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : Days[month - 1];
-}
-
-// The date range the system's SYSTEMTIME conversions accept.
-bool IsValid(const CalendarTime& time) {
-    return time.year >= 1601 && time.year <= 30827 && time.month >= 1 && time.month <= 12 && time.day >= 1 &&
-           time.day <= DaysInMonth(time.year, time.month) && time.hour >= 0 && time.hour < 24 && time.minute >= 0 &&
-           time.minute < 60 && time.second >= 0 && time.second < 60;
-}
 
 // 0 for Sunday, counted from the days since 1970-01-01 in the civil calendar.
 int Weekday(int year, int month, int day) {
@@ -127,7 +114,7 @@ void ConvertLocaleCase(char* text, size_t length, LetterCase letter_case) {
 }
 
 bool TryFormatLocaleDate(const CalendarTime& time, uint32_t flags, uint32_t, const char* picture, std::string* text) {
-    if (!IsValid(time))
+    if (!IsValidCalendarTime(time))
         return false;
     uint32_t format_bits = flags & (DateShortDate | DateLongDate | DateYearMonth);
     if (picture && format_bits)
@@ -139,7 +126,7 @@ bool TryFormatLocaleDate(const CalendarTime& time, uint32_t flags, uint32_t, con
 }
 
 bool TryFormatLocaleTime(const CalendarTime& time, uint32_t flags, uint32_t, const char* picture, std::string* text) {
-    if (!IsValid(time))
+    if (!IsValidCalendarTime(time))
         return false;
     std::string chosen = picture ? picture : "h:mm:ss tt";
     // The flags remove elements from any picture, together with the separator before them.

@@ -10,11 +10,6 @@
 
 namespace {
 
-std::string TextOf(EvalToken& token) {
-    char buffer[NumberBufferSize];
-    return TokenToText(token, buffer);
-}
-
 HIMAGELIST ListOf(EvalToken& token) {
     return reinterpret_cast<HIMAGELIST>(static_cast<intptr_t>(TokenToInteger(token)));
 }
@@ -50,7 +45,7 @@ void IlAddFunction(EvalToken& result, EvalToken* parameters[], int count) {
     HIMAGELIST list = ListOf(*parameters[0]);
     if (!list)
         return;
-    std::string file = TextOf(*parameters[1]);
+    std::string file = TokenToString(*parameters[1]);
     int64_t third = count > 2 ? TokenToInteger(*parameters[2]) : 0;
     bool mask_form = count > 3;
     int width = 0, height = 0;

@@ -19,11 +19,6 @@ namespace {
 constexpr size_t MaxCellText = 8191;
 
 // A parameter's text that lives while the next ones are read.
-std::string TextOf(EvalToken& token) {
-    char buffer[NumberBufferSize];
-    return TokenToText(token, buffer);
-}
-
 struct RowOptions {
     UINT state_mask = 0;
     UINT state = 0;
@@ -76,7 +71,7 @@ bool SetFollowingCells(HWND control, int row, const RowOptions& options, EvalTok
     int first = options.first_column == 1 ? 1 : 0;
     bool all_taken = true;
     for (int i = first; i < value_count; ++i, ++column)
-        if (!SetCellText(control, row, column, TextOf(*values[i]).c_str()))
+        if (!SetCellText(control, row, column, TokenToString(*values[i]).c_str()))
             all_taken = false;
     return all_taken;
 }
@@ -85,7 +80,7 @@ bool SetFollowingCells(HWND control, int row, const RowOptions& options, EvalTok
 int64_t InsertRow(const ListViewTarget& target, int index, const char* options_text, EvalToken* values[],
                   int value_count) {
     RowOptions options = ParseRowOptions(options_text);
-    std::string first_text = value_count > 0 && options.first_column == 1 ? TextOf(*values[0]) : "";
+    std::string first_text = value_count > 0 && options.first_column == 1 ? TokenToString(*values[0]) : "";
     LVITEMA item{};
     item.mask = LVIF_TEXT | LVIF_STATE | (options.icon >= 0 ? LVIF_IMAGE : 0);
     item.iItem = index;
@@ -119,7 +114,7 @@ bool ModifyRow(HWND control, int row, const RowOptions& options, EvalToken* valu
     LVITEMA item{};
     std::string first_text;
     if (value_count > 0 && options.first_column == 1) {
-        first_text = TextOf(*values[0]);
+        first_text = TokenToString(*values[0]);
         item.mask |= LVIF_TEXT;
         item.pszText = first_text.data();
     }
@@ -251,7 +246,7 @@ void LvAddFunction(EvalToken& result, EvalToken* parameters[], int count) {
     ListViewTarget target;
     if (!TryListView(result, &target))
         return;
-    std::string options = count > 0 ? TextOf(*parameters[0]) : "";
+    std::string options = count > 0 ? TokenToString(*parameters[0]) : "";
     result = IntegerToken(InsertRow(target, RowCount(target.control), options.c_str(), parameters + 1,
                                     count > 1 ? count - 1 : 0));
 }
@@ -264,7 +259,7 @@ void LvInsertFunction(EvalToken& result, EvalToken* parameters[], int count) {
     int64_t row = TokenToInteger(*parameters[0]);
     if (row < 1)
         return;
-    std::string options = count > 1 ? TextOf(*parameters[1]) : "";
+    std::string options = count > 1 ? TokenToString(*parameters[1]) : "";
     int index = row - 1 > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(row - 1);
     result = IntegerToken(InsertRow(target, index, options.c_str(), parameters + 2, count > 2 ? count - 2 : 0));
 }
@@ -277,7 +272,7 @@ void LvModifyFunction(EvalToken& result, EvalToken* parameters[], int count) {
     int64_t row = TokenToInteger(*parameters[0]);
     if (row < 0)
         return;
-    RowOptions options = ParseRowOptions(TextOf(*parameters[1]).c_str());
+    RowOptions options = ParseRowOptions(TokenToString(*parameters[1]).c_str());
     EvalToken** values = parameters + 2;
     int value_count = count > 2 ? count - 2 : 0;
     bool all_taken = true;
@@ -311,7 +306,7 @@ void LvGetCountFunction(EvalToken& result, EvalToken* parameters[], int count) {
     ListViewTarget target;
     if (!TryListView(result, &target))
         return;
-    std::string which = count > 0 ? TextOf(*parameters[0]) : "";
+    std::string which = count > 0 ? TokenToString(*parameters[0]) : "";
     if (which.empty())
         result = IntegerToken(RowCount(target.control));
     else if (AsciiLower(which[0]) == 's')
@@ -328,7 +323,7 @@ void LvGetNextFunction(EvalToken& result, EvalToken* parameters[], int count) {
         return;
     int64_t start_row = count > 0 ? TokenToInteger(*parameters[0]) : 0;
     int start = start_row < 1 ? -1 : static_cast<int>(start_row - 1);
-    std::string which = count > 1 ? TextOf(*parameters[1]) : "";
+    std::string which = count > 1 ? TokenToString(*parameters[1]) : "";
     size_t first = which.find_first_not_of(" \t");
     char letter = first == std::string::npos ? '\0' : AsciiLower(which[first]);
     if (letter == 'c') {
@@ -422,8 +417,8 @@ void LvInsertColFunction(EvalToken& result, EvalToken* parameters[], int count) 
     ColumnChange change;
     change.auto_size = AutoSize::ContentsAndHeader;
     if (count > 1)
-        ApplyColumnOptions(TextOf(*parameters[1]).c_str(), change);
-    std::string title = count > 2 ? TextOf(*parameters[2]) : "";
+        ApplyColumnOptions(TokenToString(*parameters[1]).c_str(), change);
+    std::string title = count > 2 ? TokenToString(*parameters[2]) : "";
     LVCOLUMNA header{};
     header.mask = LVCF_FMT | LVCF_TEXT | (change.width >= 0 ? LVCF_WIDTH : 0) | (change.image_given ? LVCF_IMAGE : 0);
     header.fmt = change.format;
@@ -482,8 +477,8 @@ void LvModifyColFunction(EvalToken& result, EvalToken* parameters[], int count) 
         change.image = current.iImage;
         change.image_given = (current.fmt & LVCFMT_IMAGE) != 0;
     }
-    ApplyColumnOptions(TextOf(*parameters[1]).c_str(), change);
-    std::string title = count > 2 ? TextOf(*parameters[2]) : "";
+    ApplyColumnOptions(TokenToString(*parameters[1]).c_str(), change);
+    std::string title = count > 2 ? TokenToString(*parameters[2]) : "";
     LVCOLUMNA header{};
     header.mask = LVCF_FMT | (count > 2 ? LVCF_TEXT : 0) | (change.width >= 0 ? LVCF_WIDTH : 0) |
                   (change.image_given ? LVCF_IMAGE : 0);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ui/gui_internal_win.h"
+#include "windows/screen_capture_win.h"
 
 namespace {
 
@@ -31,13 +32,7 @@ struct Dib {
 };
 
 Dib CreateTopDownDib(HDC dc, int width, int height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = TopDownBitmapInfo(width, height);
     Dib dib;
     void* bits = nullptr;
     dib.bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);

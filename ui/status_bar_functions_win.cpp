@@ -13,11 +13,6 @@ namespace {
 
 constexpr int MaxStatusBarParts = 256;
 
-std::string TextOf(EvalToken& token) {
-    char buffer[NumberBufferSize];
-    return TokenToText(token, buffer);
-}
-
 bool TryStatusBar(EvalToken& result, HWND* control) {
     result = IntegerToken(0);
     return TryFindStatusBar(control);
@@ -33,7 +28,7 @@ void SbSetTextFunction(EvalToken& result, EvalToken* parameters[], int count) {
     HWND control;
     if (!TryStatusBar(result, &control))
         return;
-    std::string text = TextOf(*parameters[0]);
+    std::string text = TokenToString(*parameters[0]);
     int part = PartIndex(count > 1 ? TokenToInteger(*parameters[1]) : 1);
     int64_t style = count > 2 ? TokenToInteger(*parameters[2]) : 0;
     if (part < 0 || style < 0 || style > 0xFF)
@@ -72,7 +67,7 @@ void SbSetIconFunction(EvalToken& result, EvalToken* parameters[], int count) {
     HWND control;
     if (!TryStatusBar(result, &control))
         return;
-    std::string file = TextOf(*parameters[0]);
+    std::string file = TokenToString(*parameters[0]);
     int number = count > 1 ? static_cast<int>(TokenToInteger(*parameters[1])) : 1;
     int part = PartIndex(count > 2 ? TokenToInteger(*parameters[2]) : 1);
     if (part < 0)

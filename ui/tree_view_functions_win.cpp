@@ -15,11 +15,6 @@ namespace {
 
 constexpr size_t MaxItemText = 8191;
 
-std::string TextOf(EvalToken& token) {
-    char buffer[NumberBufferSize];
-    return TokenToText(token, buffer);
-}
-
 HTREEITEM ItemOf(EvalToken& token) {
     return reinterpret_cast<HTREEITEM>(static_cast<intptr_t>(TokenToInteger(token)));
 }
@@ -132,10 +127,10 @@ void TvAddFunction(EvalToken& result, EvalToken* parameters[], int count) {
     HWND control;
     if (!TryTreeView(result, &control))
         return;
-    std::string name = TextOf(*parameters[0]);
+    std::string name = TokenToString(*parameters[0]);
     HTREEITEM parent = count > 1 ? ItemOf(*parameters[1]) : nullptr;
     bool refused = false;
-    ItemOptions options = ParseItemOptions(control, count > 2 ? TextOf(*parameters[2]).c_str() : "", nullptr, &refused);
+    ItemOptions options = ParseItemOptions(control, count > 2 ? TokenToString(*parameters[2]).c_str() : "", nullptr, &refused);
     TVINSERTSTRUCTA insert{};
     insert.hParent = parent ? parent : TVI_ROOT;
     insert.hInsertAfter = options.insert_after;
@@ -164,8 +159,8 @@ void TvModifyFunction(EvalToken& result, EvalToken* parameters[], int count) {
         return;
     }
     bool refused = false;
-    ItemOptions options = ParseItemOptions(control, TextOf(*parameters[1]).c_str(), item, &refused);
-    std::string name = count > 2 ? TextOf(*parameters[2]) : "";
+    ItemOptions options = ParseItemOptions(control, TokenToString(*parameters[1]).c_str(), item, &refused);
+    std::string name = count > 2 ? TokenToString(*parameters[2]) : "";
     TVITEMA change{};
     change.hItem = item;
     change.mask = (count > 2 ? TVIF_TEXT : 0) | (options.state_mask ? TVIF_STATE : 0) |
@@ -225,7 +220,7 @@ void TvGetNextFunction(EvalToken& result, EvalToken* parameters[], int count) {
     if (!TryTreeView(result, &control))
         return;
     HTREEITEM item = count > 0 ? ItemOf(*parameters[0]) : nullptr;
-    std::string which = count > 1 ? TextOf(*parameters[1]) : "";
+    std::string which = count > 1 ? TokenToString(*parameters[1]) : "";
     size_t first = which.find_first_not_of(" \t");
     char letter = first == std::string::npos ? '\0' : AsciiLower(which[first]);
     switch (letter) {
@@ -271,7 +266,7 @@ void TvGetFunction(EvalToken& result, EvalToken* parameters[], int) {
     if (!TryTreeView(result, &control))
         return;
     HTREEITEM item = ItemOf(*parameters[0]);
-    std::string attribute = TextOf(*parameters[1]);
+    std::string attribute = TokenToString(*parameters[1]);
     size_t first = attribute.find_first_not_of(" \t");
     char letter = first == std::string::npos ? '\0' : AsciiLower(attribute[first]);
     if (!item)

@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
-namespace {
+#include "platform/calendar_rules.h"
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+namespace {
 
 // 0 for Sunday (Zeller's congruence in the form Sakamoto gave it).
 int DayOfWeek(int year, int month, int day) {
@@ -19,7 +19,7 @@ int DayOfWeek(int year, int month, int day) {
 // leap year.
 int IsoWeeksIn(int year) {
     int january_first = DayOfWeek(year, 1, 1);
-    return january_first == 4 || (january_first == 3 && IsLeapYear(year)) ? 53 : 52;
+    return january_first == 4 || (january_first == 3 && platform::IsLeapYear(year)) ? 53 : 52;
 }
 
 }  // namespace
@@ -28,7 +28,7 @@ int DayOfYear(int year, int month, int day) {
     static const int DaysBefore[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
     if (month < 1 || month > 12)
         return 0;
-    return DaysBefore[month - 1] + day + (month > 2 && IsLeapYear(year) ? 1 : 0);
+    return DaysBefore[month - 1] + day + (month > 2 && platform::IsLeapYear(year) ? 1 : 0);
 }
 
 std::string IsoYearWeek(int year, int month, int day) {

@@ -20,7 +20,11 @@ namespace {
 // variables pays for little, while one with a hundred thousand does not copy its array at
 // every thousandth insertion.
 constexpr int InitialGlobalCapacity = 1000;
-constexpr int InitialLocalCapacity = 100;
+// A function's list starts at a few entries and then takes the steps of the others, from 100:
+// most functions have a handful of locals, and a script of many functions paid 800 bytes for
+// each one's empty slots, a sixth of its loading time in page faults.
+constexpr int InitialLocalCapacity = 8;
+constexpr int SecondLocalCapacity = 100;
 // Past this many variables, inserting into the main array would move tens of thousands of
 // pointers per new variable. New ones then collect in a small sorted overflow array that is
 // merged into the main one when full, so the big move happens once per OverflowCapacity.
@@ -30,6 +34,8 @@ constexpr int OverflowCapacity = 2000;
 int NextCapacity(int capacity, int initial) {
     if (capacity == 0)
         return initial;
+    if (capacity < SecondLocalCapacity)
+        return SecondLocalCapacity;
     if (capacity < 1000)
         return 1000;
     if (capacity < 9999)

@@ -17,13 +17,7 @@ bool ReadPixels(HDC dc, HBITMAP bitmap, int minimum_bits, ScreenPixels* result) 
     result->sixteen_bit = info.bmiHeader.biBitCount == 16;
     int width = info.bmiHeader.biWidth;
     int height = info.bmiHeader.biHeight < 0 ? -info.bmiHeader.biHeight : info.bmiHeader.biHeight;
-    BITMAPINFO wanted{};
-    wanted.bmiHeader.biSize = sizeof wanted.bmiHeader;
-    wanted.bmiHeader.biWidth = width;
-    wanted.bmiHeader.biHeight = -height;
-    wanted.bmiHeader.biPlanes = 1;
-    wanted.bmiHeader.biBitCount = 32;
-    wanted.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO wanted = TopDownBitmapInfo(width, height);
     result->width = width;
     result->height = height;
     result->pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);

@@ -16,6 +16,19 @@ struct ScreenPixels {
     bool sixteen_bit = false;
 };
 
+// The header of a 32-bit bitmap of width x height pixels whose rows run from the top down, as
+// ScreenPixels holds them.
+inline BITMAPINFO TopDownBitmapInfo(int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
 // Copies the rectangle, first clipped to the screen (`rect` is left as clipped); false when the
 // screen cannot be read, the rectangle lies off it, or the screen has fewer than
 // `minimum_bits` bits per pixel.

@@ -330,7 +330,7 @@ TEST_F(VariablesTest, ListsGrowByStepsAndMergeTheirOverflow) {
         int capacity;
         bool overflow;
     } checkpoints[] = {
-        {100, 100, false}, {101, 1000, false}, {1000, 1000, false}, {1001, 9999, false},
+        {8, 8, false}, {9, 100, false}, {100, 100, false}, {101, 1000, false}, {1000, 1000, false}, {1001, 9999, false},
         {9999, 9999, false}, {10000, 100000, true}, {101000, 1000000, true}, {Total, 1000000, true},
     };
     int created = 0;
