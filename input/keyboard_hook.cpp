@@ -13,6 +13,7 @@
 #include "input/hotkeys.h"
 #include "input/input_collector.h"
 #include "input/key_names.h"
+#include "input/keyboard_layout.h"
 #include "loader/script_model.h"
 
 HookServices g_hook_services;
@@ -24,6 +25,7 @@ uint8_t g_physical_key_state[256];
 Vk g_menu_mask_vk = VkControl;
 uint32_t g_last_physical_input_tick = 0;
 std::atomic<bool> g_send_play_running{false};
+std::atomic<uintptr_t> g_sending_right_alt_marker{0};
 
 // Posted to the main window.
 constexpr unsigned HookHotkeyMessageId = 0x400;  // WM_USER
@@ -1179,6 +1181,12 @@ HookVerdict ProcessKeyboardEvent(HookEvent event) {
     case VkControl: event.vk = event.sc == 0x11D ? VkRControl : VkLControl; break;
     case VkMenu: event.vk = event.sc == 0x138 ? VkRMenu : VkLMenu; break;
     default: break;
+    }
+    uintptr_t right_alt_marker = g_sending_right_alt_marker.load(std::memory_order_relaxed);
+    if (right_alt_marker && event.vk == VkLControl && !IsGeneratedEvent(event.extra_info)) {
+        event.injected = true;
+        event.extra_info = right_alt_marker;
+        (void)LayoutUsesAltGr(ForegroundKeyboardLayout(), AltGrState::HasAltGr);
     }
     event.source = HookSource::Keyboard;
     return ProcessEvent(event);

@@ -108,5 +108,9 @@ void RecordGeneratedKey(Vk vk, Sc sc, bool key_up, uint32_t tick);
 // presses, which would open the Start menu over the playback.
 extern std::atomic<bool> g_send_play_running;
 
+// While the key sender sends RAlt it publishes the event's marker here: the LControl that the
+// system adds to AltGr on such layouts is then the script's event too, not the user's.
+extern std::atomic<uintptr_t> g_sending_right_alt_marker;
+
 // Tick of the last physical input, for A_TimeIdlePhysical.
 extern uint32_t g_last_physical_input_tick;

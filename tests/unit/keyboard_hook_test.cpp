@@ -293,6 +293,20 @@ TEST_F(KeyboardHookTest, WinPressesHeldOffDuringSendPlay) {
     EXPECT_EQ(Run("-LWin +LWin"), "PP");
 }
 
+// The LControl the system adds while the script sends AltGr is the script's: it neither
+// completes the user's Control hotkeys nor counts as physically down.
+TEST_F(KeyboardHookTest, SystemControlOfTheScriptsAltGr) {
+    Define({"^a"});
+    g_sending_right_alt_marker = MarkerIgnore;
+    std::string during = Run("+LCtrl");
+    g_sending_right_alt_marker = 0;
+    EXPECT_EQ(during + Run("+a -a"), "PPP");
+    EXPECT_EQ(Posted(), "");
+    EXPECT_EQ(g_modifiers_physical, 0);
+    EXPECT_EQ(Run("-LCtrl +LCtrl +a -a"), "PPSS");
+    EXPECT_EQ(Posted(), "0");
+}
+
 TEST_F(KeyboardHookTest, CtrlAltDelAndWinLForgetTheKeysDown) {
     Define({"$a"});
     Run("+LCtrl +LAlt");
