@@ -220,6 +220,12 @@ bool IsModifierVk(Vk vk) { return ModifierFromKey(vk, 0) != 0; }
 
 bool IsToggleKey(Vk vk) { return vk == VkCapital || vk == VkNumlock || vk == VkScroll; }
 
+bool ToggleForced(Vk vk) { return g_hook_services.toggle_forced && g_hook_services.toggle_forced(vk); }
+
+// A lock key the script does not hold in a forced state: its presses still toggle it, so as a
+// prefix it keeps its function.
+bool IsNeutralToggleKey(Vk vk) { return IsToggleKey(vk) && !ToggleForced(vk); }
+
 void SendKey(Vk vk, bool key_up, uintptr_t marker = MarkerCountModifiers) {
     if (g_hook_services.send_key)
         g_hook_services.send_key(vk, 0, key_up, marker);
@@ -512,8 +518,7 @@ HookVerdict Fire(EventContext& context, uint16_t id) {
         return PerformAltTab(context, hotkey_id);
 
     if (event.key_up) {
-        bool forced = context.is_keyboard && IsToggleKey(event.vk) && g_hook_services.toggle_forced &&
-                      g_hook_services.toggle_forced(event.vk);
+        bool forced = context.is_keyboard && IsToggleKey(event.vk) && ToggleForced(event.vk);
         if (context.is_keyboard && IsToggleKey(event.vk) && !forced && record.used_as_prefix) {
             // Its press passed and toggled it: a whole keystroke more toggles it back.
             SendKey(event.vk, true, MarkerAsPhysical);
@@ -804,7 +809,8 @@ HookVerdict ProcessEvent(HookEvent event) {
             record->pass_through |= PassNextRelease;
             SetHistoryType(history, '#');
         }
-        bool passes = context.is_modifier || (record->pass_through & PassPrefix) || IsToggleKey(event.vk) || disabled;
+        bool passes =
+            context.is_modifier || (record->pass_through & PassPrefix) || IsNeutralToggleKey(event.vk) || disabled;
         return passes ? PassEvent(context) : SuppressEvent(context);
     }
 
@@ -838,18 +844,18 @@ HookVerdict ProcessEvent(HookEvent event) {
         if (record->was_just_used && candidate == NoHotkey) {
             uint8_t used = record->was_just_used;
             record->was_just_used = 0;
-            if (IsToggleKey(event.vk) && used == 2) {
+            if (IsNeutralToggleKey(event.vk) && used == 2) {
                 SendKey(event.vk, true, MarkerAsPhysical);
                 SendKey(event.vk, false);
                 SendKey(event.vk, true);
                 return SuppressEvent(context);
             }
-            if (context.is_modifier || IsToggleKey(event.vk))
+            if (context.is_modifier || IsNeutralToggleKey(event.vk))
                 return PassEvent(context);
             return (record->pass_through & PassPrefix) ? PassEvent(context) : SuppressEvent(context);
         }
         if (!record->used_as_suffix) {
-            bool passes = context.is_modifier || (record->pass_through & PassPrefix) || IsToggleKey(event.vk);
+            bool passes = context.is_modifier || (record->pass_through & PassPrefix) || IsNeutralToggleKey(event.vk);
             return passes ? PassEvent(context) : SuppressEvent(context);
         }
         if (!had_press && !record->used_as_key_up)
@@ -918,7 +924,7 @@ HookVerdict ProcessEvent(HookEvent event) {
         return SuppressEvent(context);
     }
     if (record->used_as_prefix && !context.is_modifier && !(record->pass_through & PassPrefix) &&
-        !IsToggleKey(event.vk))
+        !IsNeutralToggleKey(event.vk))
         return SuppressEvent(context);
     return PassEvent(context);
 }

@@ -251,17 +251,21 @@ TEST_F(KeyboardHookTest, KeysTheHookGivesBack) {
         std::vector<const char*> hotkeys;
         uint16_t action;       // of the last hotkey: an Alt-Tab action instead of a label
         bool criterion_fails;  // the hotkeys' variants are for a window that is not active
+        bool lock_key_forced;  // SetCapsLockState AlwaysOn and the like
         const char* events;
         const char* verdicts;
         const char* sent;
     } cases[] = {
-        {{"a & b"}, 0, true, "+a -a", "PP", ""},
-        {{"a & b"}, 0, true, "+a +b -b -a", "PPPP", ""},
-        {{"a & b"}, 0, false, "+a -a", "SS", ""},
-        {{"$NumLock"}, 0, false, "+NumLock", "S", "-144 +144 -144 +144 "},
-        {{"CapsLock & a", "CapsLock"}, 0, false, "+CapsLock -CapsLock", "PS", "*20 +20 -20 "},
-        {{"Esc"}, HookActionAltTabMenuDismiss, false, "+LAlt +Tab -Tab +Esc", "PPPS", "-164 "},
-        {{"Esc"}, HookActionAltTabMenuDismiss, false, "+Esc", "P", ""},
+        {{"a & b"}, 0, true, false, "+a -a", "PP", ""},
+        {{"a & b"}, 0, true, false, "+a +b -b -a", "PPPP", ""},
+        {{"a & b"}, 0, false, false, "+a -a", "SS", ""},
+        {{"$NumLock"}, 0, false, false, "+NumLock", "S", "-144 +144 -144 +144 "},
+        {{"CapsLock & a", "CapsLock"}, 0, false, false, "+CapsLock -CapsLock", "PS", "*20 +20 -20 "},
+        {{"CapsLock & a"}, 0, false, false, "+CapsLock +a -a -CapsLock", "PSSS", "*20 +20 -20 "},
+        // Held in its state, the lock key is blocked: nothing to toggle back.
+        {{"CapsLock & a"}, 0, false, true, "+CapsLock +a -a -CapsLock", "SSSS", ""},
+        {{"Esc"}, HookActionAltTabMenuDismiss, false, false, "+LAlt +Tab -Tab +Esc", "PPPS", "-164 "},
+        {{"Esc"}, HookActionAltTabMenuDismiss, false, false, "+Esc", "P", ""},
     };
     for (const auto& row : cases) {
         SetUp();
@@ -269,6 +273,9 @@ TEST_F(KeyboardHookTest, KeysTheHookGivesBack) {
             sent += (marker == MarkerAsPhysical ? "*" : up ? "-" : "+") + std::to_string(vk) + " ";
         };
         sent.clear();
+        static bool forced;
+        forced = row.lock_key_forced;
+        g_hook_services.toggle_forced = [](Vk) { return forced; };
         VariantSettings settings;
         for (size_t i = 0; i < row.hotkeys.size(); ++i) {
             uint16_t action = i + 1 == row.hotkeys.size() ? row.action : 0;
