@@ -13,6 +13,7 @@
 #include "input/hotkeys.h"
 #include "input/input_collector.h"
 #include "input/key_names.h"
+#include "input/keyboard_layout.h"
 #include "loader/script_model.h"
 
 HookServices g_hook_services;
@@ -23,6 +24,8 @@ SidedModifiers g_modifiers_physical = 0;
 uint8_t g_physical_key_state[256];
 Vk g_menu_mask_vk = VkControl;
 uint32_t g_last_physical_input_tick = 0;
+std::atomic<bool> g_send_play_running{false};
+std::atomic<uintptr_t> g_sending_right_alt_marker{0};
 
 // Posted to the main window.
 constexpr unsigned HookHotkeyMessageId = 0x400;  // WM_USER
@@ -217,6 +220,12 @@ bool IsModifierVk(Vk vk) { return ModifierFromKey(vk, 0) != 0; }
 
 bool IsToggleKey(Vk vk) { return vk == VkCapital || vk == VkNumlock || vk == VkScroll; }
 
+bool ToggleForced(Vk vk) { return g_hook_services.toggle_forced && g_hook_services.toggle_forced(vk); }
+
+// A lock key the script does not hold in a forced state: its presses still toggle it, so as a
+// prefix it keeps its function.
+bool IsNeutralToggleKey(Vk vk) { return IsToggleKey(vk) && !ToggleForced(vk); }
+
 void SendKey(Vk vk, bool key_up, uintptr_t marker = MarkerCountModifiers) {
     if (g_hook_services.send_key)
         g_hook_services.send_key(vk, 0, key_up, marker);
@@ -261,6 +270,28 @@ bool CanFireNow(uint16_t id) {
         return false;
     bool pass = false;
     return HookDecision(*g_hotkeys[id], &pass) != nullptr;
+}
+
+// Whether some hotkey that uses the key as its prefix (or, for a modifier key, among its sided
+// modifiers) could fire now. When none could, the prefix keeps its own function for this press
+// rather than being swallowed for combinations that cannot happen.
+bool PrefixCanFire(const HookKeyRecord& record, Vk vk, Sc sc) {
+    for (int i = 0; i < g_script.hotkey_count; ++i) {
+        Hotkey& hotkey = *g_hotkeys[i];
+        bool uses = (hotkey.prefix_vk && hotkey.prefix_vk == vk) || (hotkey.prefix_sc && hotkey.prefix_sc == sc) ||
+                    (record.modifier_bit && (hotkey.sided_modifiers & record.modifier_bit));
+        if (!uses)
+            continue;
+        if (hotkey.hook_action) {
+            if (hotkey.parent_enabled && !g_hotkeys_suspended)
+                return true;
+            continue;
+        }
+        bool pass = false;
+        if (HookDecision(hotkey, &pass))
+            return true;
+    }
+    return false;
 }
 
 // A wildcard hotkey on the same key that the modifiers now down satisfy, for a hotkey none of
@@ -487,8 +518,18 @@ HookVerdict Fire(EventContext& context, uint16_t id) {
         return PerformAltTab(context, hotkey_id);
 
     if (event.key_up) {
+        bool forced = context.is_keyboard && IsToggleKey(event.vk) && ToggleForced(event.vk);
+        if (context.is_keyboard && IsToggleKey(event.vk) && !forced && record.used_as_prefix) {
+            // Its press passed and toggled it: a whole keystroke more toggles it back.
+            SendKey(event.vk, true, MarkerAsPhysical);
+            SendKey(event.vk, false);
+            SendKey(event.vk, true);
+            return SuppressEvent(context);
+        }
         if (context.is_modifier)
             return record.press_suppressed ? SuppressEvent(context) : PassEvent(context);
+        if (forced)
+            return SuppressEvent(context);
         if (pass_through || (record.pass_through & PassPrefix)) {
             if (record.press_suppressed && !context.stored_at_press)
                 SendKey(event.vk, false);  // the application sees a whole keystroke
@@ -561,14 +602,23 @@ HookVerdict SuppressEvent(EventContext& context) {
     const HookEvent& event = context.event;
     if (context.is_keyboard)
         TrackKeyEvent(event.vk, event.key_up, true, event.extra_info, context.physical);
+    // The system toggles NumLock before the hook can suppress its press: toggle it back, and
+    // leave the key down as the user holds it.
+    if (context.is_keyboard && event.vk == VkNumlock && !event.key_up && !IsGeneratedEvent(event.extra_info)) {
+        SendKey(VkNumlock, true);
+        SendKey(VkNumlock, false);
+        SendKey(VkNumlock, true);
+        SendKey(VkNumlock, false);
+    }
     if (context.history && context.history->type == ' ')
         context.history->type = 's';
     return HookVerdict::Suppress;
 }
 
-uint16_t TableLookup(const EventContext& context) {
+uint16_t TableLookup(const EventContext& context, SidedModifiers left_out = 0) {
     const HookKeyRecord& record = *context.record;
-    SidedModifiers state = static_cast<SidedModifiers>(g_modifiers_logical_non_ignored & ~record.modifier_bit);
+    SidedModifiers state =
+        static_cast<SidedModifiers>(g_modifiers_logical_non_ignored & ~record.modifier_bit & ~left_out);
     const HookEvent& event = context.event;
     if (context.is_keyboard && event.sc < ScCount && g_tables->sc_records[event.sc].sc_takes_precedence)
         return g_tables->sc_table[state][event.sc];
@@ -670,6 +720,10 @@ HookVerdict ProcessEvent(HookEvent event) {
     EventContext context{event, nullptr, history, is_keyboard, is_keyboard && IsModifierVk(event.vk), physical,
                          false, false};
 
+    if (is_keyboard && !event.key_up && (event.vk == VkLWin || event.vk == VkRWin) &&
+        g_send_play_running.load(std::memory_order_relaxed))
+        return SuppressEvent(context);
+
     // Esc in the switcher the hook's Alt-Tab opened: the system would only cancel the switch
     // and leave Alt held down, so Esc goes to the switcher and Alt comes up with it.
     if (is_keyboard && event.vk == VkEscape && !event.key_up && !generated && g_alt_tab_menu_visible &&
@@ -711,7 +765,8 @@ HookVerdict ProcessEvent(HookEvent event) {
         return PassEvent(context);
 
     // A mouse-only script has no keyboard hook to follow the modifiers: ask the system.
-    if (!is_keyboard && !(g_installed_hooks & 1) && g_hook_services.async_key_down)
+    bool refreshed = !is_keyboard && !(g_installed_hooks & 1) && g_hook_services.async_key_down;
+    if (refreshed)
         g_modifiers_logical = g_modifiers_logical_non_ignored = GetModifierState(ModifierRefresh::Poll);
 
     // a. Bookkeeping.
@@ -729,13 +784,20 @@ HookVerdict ProcessEvent(HookEvent event) {
     // b. A prefix key goes down.
     if (!event.key_up && record->used_as_prefix &&
         !(g_current_prefix && g_current_prefix != record && record->used_as_suffix)) {
-        if (g_current_prefix != record)
-            record->was_just_used = 0;
-        g_current_prefix = record;
+        bool disabled = record->used_as_prefix != 2 && !PrefixCanFire(*record, event.vk, event.sc);
+        if (!disabled) {
+            if (g_current_prefix != record)
+                record->was_just_used = 0;
+            g_current_prefix = record;
+        }
         uint16_t id = NoHotkey;
-        SidedModifiers others = static_cast<SidedModifiers>(g_modifiers_logical_non_ignored & ~record->modifier_bit);
-        if (record->used_as_suffix && others)
-            id = TableLookup(context);
+        if (record->used_as_suffix) {
+            (void)GetModifierState(ModifierRefresh::Poll);
+            SidedModifiers others =
+                static_cast<SidedModifiers>(g_modifiers_logical_non_ignored & ~record->modifier_bit);
+            if (others || disabled)
+                id = TableLookup(context);
+        }
         if (id != NoHotkey) {
             if (id & KeyUpHotkeyFlag) {
                 record->hotkey_to_fire_on_release = id;
@@ -743,8 +805,12 @@ HookVerdict ProcessEvent(HookEvent event) {
                 record->hotkey_to_fire_on_release = PairingOf(id);
                 return Fire(context, id);
             }
+        } else if (disabled) {
+            record->pass_through |= PassNextRelease;
+            SetHistoryType(history, '#');
         }
-        bool passes = context.is_modifier || (record->pass_through & PassPrefix) || IsToggleKey(event.vk);
+        bool passes =
+            context.is_modifier || (record->pass_through & PassPrefix) || IsNeutralToggleKey(event.vk) || disabled;
         return passes ? PassEvent(context) : SuppressEvent(context);
     }
 
@@ -778,18 +844,18 @@ HookVerdict ProcessEvent(HookEvent event) {
         if (record->was_just_used && candidate == NoHotkey) {
             uint8_t used = record->was_just_used;
             record->was_just_used = 0;
-            if (IsToggleKey(event.vk) && used == 2) {
+            if (IsNeutralToggleKey(event.vk) && used == 2) {
                 SendKey(event.vk, true, MarkerAsPhysical);
                 SendKey(event.vk, false);
                 SendKey(event.vk, true);
                 return SuppressEvent(context);
             }
-            if (context.is_modifier || IsToggleKey(event.vk))
+            if (context.is_modifier || IsNeutralToggleKey(event.vk))
                 return PassEvent(context);
             return (record->pass_through & PassPrefix) ? PassEvent(context) : SuppressEvent(context);
         }
         if (!record->used_as_suffix) {
-            bool passes = context.is_modifier || (record->pass_through & PassPrefix) || IsToggleKey(event.vk);
+            bool passes = context.is_modifier || (record->pass_through & PassPrefix) || IsNeutralToggleKey(event.vk);
             return passes ? PassEvent(context) : SuppressEvent(context);
         }
         if (!had_press && !record->used_as_key_up)
@@ -799,6 +865,8 @@ HookVerdict ProcessEvent(HookEvent event) {
     // e. Combinations, and a release hotkey stored at the press.
     if (candidate != NoHotkey)
         return Fire(context, candidate);
+    if (!refreshed)
+        (void)GetModifierState(ModifierRefresh::Poll);  // a missed release leaves a modifier stuck
     if (g_current_prefix && g_current_prefix != record && (!event.key_up || record->used_as_key_up)) {
         HookKeyRecord* prefix = nullptr;
         uint16_t id = FindCombination(context, &prefix);
@@ -814,8 +882,14 @@ HookVerdict ProcessEvent(HookEvent event) {
         }
     }
 
-    // f. The modifier tables.
+    // f. The modifier tables. While the switcher is up Alt is held for it, not for the key: an
+    // Alt-Tab action on the key alone (AltTabMenuDismiss on Esc and the like) counts too.
     uint16_t id = TableLookup(context);
+    if (id == NoHotkey && g_alt_tab_menu_visible && event.vk != VkTab) {
+        id = TableLookup(context, ModLAlt | ModRAlt);
+        if (!IsHookAction(id & HotkeyIdMask))
+            id = NoHotkey;
+    }
     if (id != NoHotkey) {
         if (!event.key_up) {
             if (id & KeyUpHotkeyFlag) {
@@ -850,7 +924,7 @@ HookVerdict ProcessEvent(HookEvent event) {
         return SuppressEvent(context);
     }
     if (record->used_as_prefix && !context.is_modifier && !(record->pass_through & PassPrefix) &&
-        !IsToggleKey(event.vk))
+        !IsNeutralToggleKey(event.vk))
         return SuppressEvent(context);
     return PassEvent(context);
 }
@@ -1113,6 +1187,12 @@ HookVerdict ProcessKeyboardEvent(HookEvent event) {
     case VkControl: event.vk = event.sc == 0x11D ? VkRControl : VkLControl; break;
     case VkMenu: event.vk = event.sc == 0x138 ? VkRMenu : VkLMenu; break;
     default: break;
+    }
+    uintptr_t right_alt_marker = g_sending_right_alt_marker.load(std::memory_order_relaxed);
+    if (right_alt_marker && event.vk == VkLControl && !IsGeneratedEvent(event.extra_info)) {
+        event.injected = true;
+        event.extra_info = right_alt_marker;
+        (void)LayoutUsesAltGr(ForegroundKeyboardLayout(), AltGrState::HasAltGr);
     }
     event.source = HookSource::Keyboard;
     return ProcessEvent(event);

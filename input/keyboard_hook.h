@@ -5,6 +5,7 @@
 // for the script it posts to the main window through HookServices.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -102,6 +103,14 @@ std::string KeyHistoryText();
 std::string PriorKeyName();
 // A generated event the hook did not see (no hook installed): recorded as type "i".
 void RecordGeneratedKey(Vk vk, Sc sc, bool key_up, uint32_t tick);
+
+// Set by the main thread while SendPlay plays its events back: the hook then suppresses Win
+// presses, which would open the Start menu over the playback.
+extern std::atomic<bool> g_send_play_running;
+
+// While the key sender sends RAlt it publishes the event's marker here: the LControl that the
+// system adds to AltGr on such layouts is then the script's event too, not the user's.
+extern std::atomic<uintptr_t> g_sending_right_alt_marker;
 
 // Tick of the last physical input, for A_TimeIdlePhysical.
 extern uint32_t g_last_physical_input_tick;

@@ -31,6 +31,8 @@ Vk VkOf(const std::string& name) {
     if (name == "Numpad7") return VkNumpad0 + 7;
     if (name == "Esc") return VkEscape;
     if (name == "RAlt") return VkRMenu;
+    if (name == "NumLock") return VkNumlock;
+    if (name == "CapsLock") return VkCapital;
     if (name.size() == 1) return static_cast<Vk>(toupper(name[0]));
     return 0;
 }
@@ -237,6 +239,79 @@ TEST_F(KeyboardHookTest, EscapeInTheAltTabSwitcher) {
         EXPECT_EQ(Run(row.events), row.verdicts) << row.events;
         EXPECT_EQ(sent, row.sent) << row.events;
     }
+}
+
+// Keys whose own function the hook must give back: a prefix none of whose combinations can
+// fire now, NumLock whose suppressed press the system has already toggled, a lock key prefix
+// that fires its own hotkey on release; and an Alt-Tab action on a bare key while the
+// switcher holds Alt. Sent keys: "+" press, "-" release, "*" marked as physical.
+TEST_F(KeyboardHookTest, KeysTheHookGivesBack) {
+    static std::string sent;
+    const struct {
+        std::vector<const char*> hotkeys;
+        uint16_t action;       // of the last hotkey: an Alt-Tab action instead of a label
+        bool criterion_fails;  // the hotkeys' variants are for a window that is not active
+        bool lock_key_forced;  // SetCapsLockState AlwaysOn and the like
+        const char* events;
+        const char* verdicts;
+        const char* sent;
+    } cases[] = {
+        {{"a & b"}, 0, true, false, "+a -a", "PP", ""},
+        {{"a & b"}, 0, true, false, "+a +b -b -a", "PPPP", ""},
+        {{"a & b"}, 0, false, false, "+a -a", "SS", ""},
+        {{"$NumLock"}, 0, false, false, "+NumLock", "S", "-144 +144 -144 +144 "},
+        {{"CapsLock & a", "CapsLock"}, 0, false, false, "+CapsLock -CapsLock", "PS", "*20 +20 -20 "},
+        {{"CapsLock & a"}, 0, false, false, "+CapsLock +a -a -CapsLock", "PSSS", "*20 +20 -20 "},
+        // Held in its state, the lock key is blocked: nothing to toggle back.
+        {{"CapsLock & a"}, 0, false, true, "+CapsLock +a -a -CapsLock", "SSSS", ""},
+        {{"Esc"}, HookActionAltTabMenuDismiss, false, false, "+LAlt +Tab -Tab +Esc", "PPPS", "-164 "},
+        {{"Esc"}, HookActionAltTabMenuDismiss, false, false, "+Esc", "P", ""},
+    };
+    for (const auto& row : cases) {
+        SetUp();
+        g_hook_services.send_key = [](Vk vk, Sc, bool up, uintptr_t marker) {
+            sent += (marker == MarkerAsPhysical ? "*" : up ? "-" : "+") + std::to_string(vk) + " ";
+        };
+        sent.clear();
+        static bool forced;
+        forced = row.lock_key_forced;
+        g_hook_services.toggle_forced = [](Vk) { return forced; };
+        VariantSettings settings;
+        for (size_t i = 0; i < row.hotkeys.size(); ++i) {
+            uint16_t action = i + 1 == row.hotkeys.size() ? row.action : 0;
+            Hotkey* hotkey = CreateHotkey(nullptr, action, row.hotkeys[i], settings, nullptr);
+            ASSERT_NE(hotkey, nullptr) << row.hotkeys[i];
+            if (row.criterion_fails)
+                hotkey->first_variant->criterion_type = CriterionIfWinActive;
+        }
+        ApplyHotkeyRegistrations();
+        EXPECT_EQ(Run(row.events), row.verdicts) << row.hotkeys[0] << ": " << row.events;
+        EXPECT_EQ(sent, row.sent) << row.hotkeys[0] << ": " << row.events;
+    }
+}
+
+// SendPlay's playback would be lost behind a Start menu: the user's Win presses wait.
+TEST_F(KeyboardHookTest, WinPressesHeldOffDuringSendPlay) {
+    Define({"$a"});
+    g_send_play_running = true;
+    std::string during = Run("+LWin +LShift");
+    g_send_play_running = false;
+    EXPECT_EQ(during, "SP");
+    EXPECT_EQ(Run("-LWin +LWin"), "PP");
+}
+
+// The LControl the system adds while the script sends AltGr is the script's: it neither
+// completes the user's Control hotkeys nor counts as physically down.
+TEST_F(KeyboardHookTest, SystemControlOfTheScriptsAltGr) {
+    Define({"^a"});
+    g_sending_right_alt_marker = MarkerIgnore;
+    std::string during = Run("+LCtrl");
+    g_sending_right_alt_marker = 0;
+    EXPECT_EQ(during + Run("+a -a"), "PPP");
+    EXPECT_EQ(Posted(), "");
+    EXPECT_EQ(g_modifiers_physical, 0);
+    EXPECT_EQ(Run("-LCtrl +LCtrl +a -a"), "PPSS");
+    EXPECT_EQ(Posted(), "0");
 }
 
 TEST_F(KeyboardHookTest, CtrlAltDelAndWinLForgetTheKeysDown) {
