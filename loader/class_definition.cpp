@@ -167,6 +167,13 @@ ResultCode AddClassMethod(ClassDefinition* definition, const char* name, Func* f
 
 void ResetClassDefinitions() {
     g_first_top_level_class = nullptr;
+    // A load that stopped inside a class body left the stack's references to the classes
+    // still open; they go here, innermost first, as their closing braces would have let them go.
+    for (int depth = g_script.class_depth; depth > 0; --depth) {
+        ClassDefinition* definition = g_class_stack[depth - 1];
+        if (definition && definition->object && g_class_object_routines.release)
+            g_class_object_routines.release(definition->object);
+    }
     for (ClassDefinition*& entry : g_class_stack)
         entry = nullptr;
     for (Object*& object : g_script.class_objects)

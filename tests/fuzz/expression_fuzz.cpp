@@ -18,6 +18,7 @@
 #include "loader/preparse.h"
 #include "loader/script_model.h"
 #include "loader/script_reader.h"
+#include "objects/object_model.h"
 #include "platform/platform_posix.h"
 #include "qls_version.h"
 
@@ -73,6 +74,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     host.message_is_waiting = [] { return false; };
     host.exit_app = [](ExitReason, const char*, int exit_code) { exit(exit_code); };
     InstallHostInterface(host);
+    // Without the object services no reference an expression drops is ever released.
+    RegisterObjectModel();
     return 0;
 }
 

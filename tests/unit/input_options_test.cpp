@@ -45,13 +45,13 @@ TEST(InputOptions, EndKeys) {
     EXPECT_EQ(keys.by_vk[0x0D], EndKeyFlag);
     EXPECT_EQ(keys.by_vk[0x1B], EndKeyFlag);
     // ! and 1 share a key: each keeps its own shift state, so together they end either way.
-    EXPECT_EQ(keys.by_vk['1'], EndKeyFlag | EndKeyNeedsShift | EndKeyNeedsNoShift);
-    EXPECT_EQ(keys.by_vk['A'], EndKeyFlag);
+    EXPECT_EQ(keys.by_vk[0x31], EndKeyFlag | EndKeyNeedsShift | EndKeyNeedsNoShift);
+    EXPECT_EQ(keys.by_vk[0x41], EndKeyFlag);
     EXPECT_EQ(keys.by_vk[0xDD], EndKeyFlag);  // {}}: a name, whatever its shift state
     EXPECT_EQ(keys.by_sc[0x153], 1);                              // Del is named by scan code
     EXPECT_EQ(keys.by_vk[0x2E], 0);
     EndKeys shifted = ParseEndKeys("!", nullptr);
-    EXPECT_EQ(shifted.by_vk['1'], EndKeyFlag | EndKeyNeedsShift);
+    EXPECT_EQ(shifted.by_vk[0x31], EndKeyFlag | EndKeyNeedsShift);
 }
 
 TEST(InputOptions, MatchList) {
