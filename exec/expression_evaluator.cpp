@@ -246,8 +246,16 @@ ResultCode Evaluation::Run(const EvalToken* postfix) {
             if (circuit->kind == TkThen) {
                 Drop(value);
                 keep = false;
-                if (!truth)
+                if (!truth) {
+                    // A "?" that never met its ":" has no else-branch to go into: what follows
+                    // it expects the ternary's value on the stack. The expression is then
+                    // empty, as it is when such a condition is true.
+                    if (!circuit->circuit || circuit->circuit->kind != TkElse) {
+                        result_ = StringToken("");
+                        return Ok;
+                    }
                     next = circuit + 1;  // into the else-branch
+                }
                 break;
             }
             if (circuit->kind != TkOr && circuit->kind != TkAnd)
@@ -529,6 +537,13 @@ Evaluation::Step Evaluation::Call(const EvalToken& token, EvalToken& value) {
     if (top_ < count)
         return Step::Quiet;
     EvalToken** parameters = &f_.slots[static_cast<size_t>(top_ - count)];
+    // The fetch of a compound member assignment reads the target and keys left below its own
+    // parameters (their number is its one parameter, else 2): they must be there.
+    if (function == &OpMemberFetch) {
+        int64_t below = count == 1 ? (parameters[0]->kind == TkInteger ? parameters[0]->int_value : 0) : 2;
+        if (below < 1 || below > top_ - count)
+            return Step::Quiet;
+    }
 
     EvalToken result{};
     if (function->is_built_in) {
