@@ -1229,7 +1229,7 @@ SidedModifiers GetModifierState(ModifierRefresh refresh) {
     return polled;
 }
 
-void ClearHookState(HookSource source) {
+void ClearHookState(HookSource source, ClearedModifiers modifiers) {
     if (source == HookSource::Mouse) {
         for (Vk vk : {VkLButton, VkRButton, VkMButton, VkXButton1, VkXButton2, VkWheelLeft, VkWheelRight, VkWheelDown,
                       VkWheelUp})
@@ -1238,6 +1238,8 @@ void ClearHookState(HookSource source) {
     }
     g_modifiers_physical = 0;
     g_modifiers_logical = g_modifiers_logical_non_ignored = 0;
+    if (modifiers == ClearedModifiers::AsPolled && g_hook_services.async_key_down)
+        g_modifiers_logical = g_modifiers_logical_non_ignored = GetModifierState(ModifierRefresh::Poll);
     for (int vk = 0; vk < 256; ++vk)
         if (!IsMouseVk(static_cast<Vk>(vk)))
             g_physical_key_state[vk] = 0;

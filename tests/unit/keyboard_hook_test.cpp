@@ -314,6 +314,20 @@ TEST_F(KeyboardHookTest, SystemControlOfTheScriptsAltGr) {
     EXPECT_EQ(Posted(), "0");
 }
 
+// A hook installed while the user holds Control (the Hotkey command run from a ^ hotkey)
+// starts from the modifiers the system has down; a reset after Ctrl+Alt+Del from none.
+TEST_F(KeyboardHookTest, ClearedStateTakesTheHeldModifiers) {
+    g_hook_services.async_key_down = [](Vk vk) { return vk == VkLControl; };
+    Define({"^a"});
+    ClearHookState(HookSource::Keyboard, ClearedModifiers::AsPolled);
+    EXPECT_EQ(g_modifiers_logical, ModLCtrl);
+    EXPECT_EQ(g_modifiers_physical, 0);
+    EXPECT_EQ(Run("+a -a"), "SS");
+    EXPECT_EQ(Posted(), "0");
+    ClearHookState(HookSource::Keyboard, ClearedModifiers::AllUp);
+    EXPECT_EQ(g_modifiers_logical, 0);
+}
+
 TEST_F(KeyboardHookTest, CtrlAltDelAndWinLForgetTheKeysDown) {
     Define({"$a"});
     Run("+LCtrl +LAlt");
