@@ -358,11 +358,19 @@ void SetMasksBeforeFiring(bool is_keyboard) {
         else if (LogicallyDown(ModRWin) && not_prefix(VkRWin))
             g_mask_next_release[1] = true;
     }
+    int alt_mask = -1;
     if (LogicallyDown(ModLAlt) && not_prefix(VkLMenu))
-        g_mask_next_release[2] = true;
+        alt_mask = 2;
     else if (LogicallyDown(ModRAlt) && not_prefix(VkRMenu) &&
              !(g_hook_services.layout_has_alt_gr && g_hook_services.layout_has_alt_gr()))
-        g_mask_next_release[3] = true;
+        alt_mask = 3;
+    if (alt_mask < 0)
+        return;
+    // Without the keyboard hook no release of Alt will come by to be masked: mask it now.
+    if (g_installed_hooks & 1)
+        g_mask_next_release[alt_mask] = true;
+    else
+        SendMaskKey();
 }
 
 HookVerdict PassEvent(EventContext& context);

@@ -328,6 +328,26 @@ TEST_F(KeyboardHookTest, ClearedStateTakesTheHeldModifiers) {
     EXPECT_EQ(g_modifiers_logical, 0);
 }
 
+// A mouse-only script sees no Alt release to mask: an Alt+click hotkey masks Alt at once, so
+// the release that follows opens no menu bar.
+TEST_F(KeyboardHookTest, MouseHotkeyMasksAltAtOnce) {
+    static std::string sent;
+    sent.clear();
+    g_hook_services.send_key = [](Vk vk, Sc, bool up, uintptr_t) { sent += (up ? "-" : "+") + std::to_string(vk) + " "; };
+    g_hook_services.async_key_down = [](Vk vk) { return vk == VkLMenu; };
+    Define({"!LButton"});
+    int installed = g_installed_hooks;
+    g_installed_hooks = 2;
+    HookEvent click;
+    click.vk = VkLButton;
+    click.tick = 1000;
+    HookVerdict verdict = ProcessMouseEvent(click);
+    g_installed_hooks = installed;
+    EXPECT_EQ(verdict, HookVerdict::Suppress);
+    EXPECT_EQ(Posted(), "0");
+    EXPECT_EQ(sent, "+17 -17 ");
+}
+
 TEST_F(KeyboardHookTest, CtrlAltDelAndWinLForgetTheKeysDown) {
     Define({"$a"});
     Run("+LCtrl +LAlt");
