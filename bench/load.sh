@@ -3,18 +3,28 @@
 # first line is ExitApp, so that each run measures loading. Prints lines per second natively
 # and under Wine, best of a few runs, with the time of an empty script subtracted; equal
 # figures across a shape's sizes mean loading grows linearly. Natively the time is the whole
-# process's; under Wine it is measured inside the process, from its creation to its first
-# line, because Wine's start and the packing of the script around it vary by more than a
-# small script takes to load. A difference below the clock's reach prints "-".
+# process's. Under Wine each script is packed once beforehand (packing is the tools' work, not
+# the loader's) and the time is measured inside the process, from its creation to its first
+# line, because Wine's start varies by more than a small script takes to load. A difference
+# below a millisecond prints "-".
 #   bench/load.sh
 set -u
 bench_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source_dir=$(dirname "$bench_dir")
 native=${QLS_BENCH_NATIVE:-$source_dir/build/bench/bin/qlsnative}
-qlsrun=$source_dir/tools/qlsrun
+windows_bin=$source_dir/build/x86_64/bin
 [ -x "$native" ] || { echo "bench: no $native (make bench builds it)" >&2; exit 2; }
+# shellcheck source=tools/wine-env.sh
+source "$source_dir/tools/wine-env.sh"
+qls_wine_setup "$source_dir/build/x86_64" >/dev/null || { echo "bench: cannot set up Wine" >&2; exit 2; }
 work=$(mktemp -d /tmp/qls-load.XXXXXX)
 trap 'rm -rf "$work"' EXIT
+
+# pack SCRIPT EXE: the runtime with SCRIPT in its resources, as a user's packed script.
+pack() {
+    "$QLS_WINE" "$windows_bin/qlspack.exe" "$(qls_winpath "$windows_bin/QuillstoneRuntime.exe")" \
+        "$(qls_winpath "$1")" "$(qls_winpath "$2")" </dev/null >/dev/null 2>&1
+}
 
 # best_seconds COMMAND...: the best wall time of 3 runs.
 best_seconds() {
@@ -28,8 +38,8 @@ best_seconds() {
     done
     echo "$best"
 }
-# wine_best_us SCRIPT: the best of 5 runs of SCRIPT under Wine with its first line replaced by
-# one that prints how long the process has existed (its start and the loading of the script).
+# wine_best_us SCRIPT: the best of 5 runs under Wine of SCRIPT packed with its first line
+# replaced by one that prints how long the process has existed (its start and the loading).
 wine_best_us() {
     local probe="$work/probe.qls" best="" output us
     {
@@ -38,8 +48,9 @@ wine_best_us() {
         printf '%s\n' 'FileAppend, % "load_us " (now - created) // 10 "`n", *' ExitApp
         tail -n +2 "$1"
     } >"$probe"
+    pack "$probe" "$work/probe.exe"
     for _ in 1 2 3 4 5; do
-        output=$("$qlsrun" --timeout 300 "$probe" 2>/dev/null </dev/null | tr -d '\r')
+        output=$("$QLS_WINE" "$work/probe.exe" 2>/dev/null </dev/null | tr -d '\r')
         us=$(sed -n 's/^load_us \([0-9][0-9]*\)$/\1/p' <<<"$output" | tail -1)
         [ -n "$us" ] || continue
         if [ -z "$best" ] || [ "$us" -lt "$best" ]; then best=$us; fi
