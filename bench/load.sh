@@ -2,16 +2,27 @@
 # The load benchmark: scripts of each shape (bench/load/generate.py) at growing sizes, whose
 # first line is ExitApp, so that each run measures loading. Prints lines per second natively
 # and under Wine (the time of an empty script through the same path subtracted), best of 3;
-# equal figures across a shape's sizes mean loading grows linearly.
+# equal figures across a shape's sizes mean loading grows linearly. Under Wine each script is
+# packed once beforehand and the packed executable is what is timed: packing is the tools'
+# work, not the loader's.
 #   bench/load.sh
 set -u
 bench_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source_dir=$(dirname "$bench_dir")
 native=${QLS_BENCH_NATIVE:-$source_dir/build/bench/bin/qlsnative}
-qlsrun=$source_dir/tools/qlsrun
+windows_bin=$source_dir/build/x86_64/bin
 [ -x "$native" ] || { echo "bench: no $native (make bench builds it)" >&2; exit 2; }
+# shellcheck source=tools/wine-env.sh
+source "$source_dir/tools/wine-env.sh"
+qls_wine_setup "$source_dir/build/x86_64" >/dev/null || { echo "bench: cannot set up Wine" >&2; exit 2; }
 work=$(mktemp -d /tmp/qls-load.XXXXXX)
 trap 'rm -rf "$work"' EXIT
+
+# pack SCRIPT EXE: the runtime with SCRIPT in its resources, as a user's packed script.
+pack() {
+    "$QLS_WINE" "$windows_bin/qlspack.exe" "$(qls_winpath "$windows_bin/QuillstoneRuntime.exe")" \
+        "$(qls_winpath "$1")" "$(qls_winpath "$2")" </dev/null >/dev/null 2>&1
+}
 
 # best_seconds COMMAND...: the best wall time of 3 runs.
 best_seconds() {
@@ -30,15 +41,17 @@ per_second() { awk -v lines="$1" -v seconds="$2" 'BEGIN { if (seconds < 0.001) s
 
 printf 'ExitApp\n' >"$work/empty.qls"
 native_empty=$(best_seconds "$native" "$work/empty.qls")
-wine_empty=$(best_seconds "$qlsrun" --timeout 300 "$work/empty.qls")
+pack "$work/empty.qls" "$work/empty.exe"
+wine_empty=$(best_seconds "$QLS_WINE" "$work/empty.exe")
 printf '%-10s %8s %9s %14s %9s %14s\n' shape lines native_s native_lines/s wine_s wine_lines/s
 for shape in functions commands labels mixed; do
-    for size in 25000 50000 100000 200000; do
+    for size in 25000 50000 100000 200000 800000; do
         script="$work/$shape.qls"
         python3 "$bench_dir/load/generate.py" "$shape" "$size" "$script"
         lines=$(wc -l <"$script")
         native_time=$(echo "$(best_seconds "$native" "$script") - $native_empty" | bc -l)
-        wine_time=$(echo "$(best_seconds "$qlsrun" --timeout 300 "$script") - $wine_empty" | bc -l)
+        pack "$script" "$work/$shape.exe"
+        wine_time=$(echo "$(best_seconds "$QLS_WINE" "$work/$shape.exe") - $wine_empty" | bc -l)
         printf '%-10s %8d %9.3f %14s %9.3f %14s\n' "$shape" "$lines" "$native_time" \
             "$(per_second "$lines" "$native_time")" "$wine_time" "$(per_second "$lines" "$wine_time")"
     done

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "exec/expression_evaluator.h"
+#include "exec/host_interface.h"
 #include "exec/messages.h"
 #include "exec/error_reporting.h"
 #include "loader/command_table.h"
@@ -36,7 +37,6 @@ constexpr size_t ExpressionRoom = 255;
 char* g_expansion_buffer = nullptr;
 size_t g_expansion_capacity = 0;
 int g_large_buffer_count = 0;
-ReleaseTimerArm g_release_timer_arm = nullptr;
 
 size_t RoundUpToStep(size_t size) { return (size + ExpansionBufferStep - 1) / ExpansionBufferStep * ExpansionBufferStep; }
 
@@ -246,8 +246,8 @@ ResultCode PublishPlainArguments(const Line& line, Variable* const* resolved_var
     g_arg_integer_result.line = nullptr;
     if (TakeClipboardReadFailure())
         return Fail;
-    if (g_expansion_capacity > LargeExpansionBuffer && g_release_timer_arm)
-        g_release_timer_arm();
+    if (g_expansion_capacity > LargeExpansionBuffer && g_host.arm_expansion_release_timer)
+        g_host.arm_expansion_release_timer();
     return Ok;
 }
 
@@ -297,8 +297,6 @@ void ReattachExpansionBuffer(DetachedExpansionBuffer detached) {
 }
 
 int LargeExpansionBufferCount() { return g_large_buffer_count; }
-
-void SetExpansionReleaseTimer(ReleaseTimerArm arm) { g_release_timer_arm = arm; }
 
 void ReleaseLargeExpansionBuffer() {
     if (g_expansion_capacity <= LargeExpansionBuffer)
@@ -436,7 +434,7 @@ ResultCode PrepareArguments(Line& line, EvalToken* result_token, size_t known_sp
         g_arg_integer_result = ArgIntegerResult{&line, g_arg_text[1], integer_value};
     else
         g_arg_integer_result.line = nullptr;
-    if (g_expansion_capacity > LargeExpansionBuffer && g_release_timer_arm)
-        g_release_timer_arm();
+    if (g_expansion_capacity > LargeExpansionBuffer && g_host.arm_expansion_release_timer)
+        g_host.arm_expansion_release_timer();
     return Ok;
 }

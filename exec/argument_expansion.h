@@ -113,9 +113,7 @@ void ReattachExpansionBuffer(DetachedExpansionBuffer detached);
 
 // How many buffers larger than LargeExpansionBuffer are alive, attached or detached.
 int LargeExpansionBufferCount();
-// The message loop arms a 10-second timer (id 13 on the main window) through this routine
-// whenever an expansion leaves a large buffer behind; without one installed nothing is armed.
-using ReleaseTimerArm = void (*)();
-void SetExpansionReleaseTimer(ReleaseTimerArm arm);
+// Whenever an expansion leaves a large buffer behind, the host's 10-second timer is armed
+// (HostInterface::arm_expansion_release_timer); a host without one arms nothing.
 // What that timer calls when it fires: frees the shared buffer if it is large and not in use.
 void ReleaseLargeExpansionBuffer();

@@ -6,7 +6,6 @@
 #include "exec/messages.h"
 #include "exec/object_seam.h"
 #include "exec/error_reporting.h"
-#include "exec/pseudo_threads.h"
 #include "exec/thread_settings.h"
 #include "loader/command_table.h"
 #include "loader/script_model.h"
@@ -30,10 +29,6 @@ void SetPending(ThreadSettings& thread, ThrownValue* value, Line* line) {
     thread.expression.exception_pending = value != nullptr;
 }
 
-// The pseudo-thread layer releases what nobody caught when a thread ends; installed before
-// any thread can run.
-const bool g_releaser_installed = (SetThrownValueReleaser(ReleaseThrownValue), true);
-
 }  // namespace
 
 bool IsInsideTry() { return g_thread->in_try; }
@@ -46,7 +41,6 @@ void SetThrownValue(std::unique_ptr<ThrownValue> value, Line* line) {
 }
 
 void ReleaseThrownValue(ThreadSettings& thread) {
-    (void)g_releaser_installed;
     ThrownValue* value = thread.thrown_value;
     if (!value)
         return;

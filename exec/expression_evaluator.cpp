@@ -75,14 +75,16 @@ struct Frame {
     std::vector<char*> heap_blocks;
 
     void Prepare(size_t token_count) {
-        if (values.size() < token_count) {
-            values.resize(token_count);
-            slots.resize(token_count);
-            dynamic_functions.resize(token_count);
-            for (size_t i = 0; i < token_count; ++i)
-                slots[i] = &values[i];
-        }
+        if (values.size() < token_count)
+            Grow(token_count);
         scratch_used = 0;
+    }
+    void Grow(size_t token_count) {
+        values.resize(token_count);
+        slots.resize(token_count);
+        dynamic_functions.resize(token_count);
+        for (size_t i = 0; i < token_count; ++i)
+            slots[i] = &values[i];
     }
 };
 
@@ -93,6 +95,7 @@ class Evaluation {
 public:
     Evaluation(Line& line, Frame& frame) : line_(line), f_(frame) {}
     ~Evaluation();
+    void ReleaseAll();
 
     // Ok with the value in Result(), or the failing code after a reported error.
     ResultCode Run(const EvalToken* postfix);
@@ -153,12 +156,18 @@ private:
 };
 
 Evaluation::~Evaluation() {
+    // Usually the stack is empty and nothing came from the heap.
+    if (top_ > 0 || !f_.heap_blocks.empty())
+        ReleaseAll();
+    f_.scratch_used = 0;
+}
+
+void Evaluation::ReleaseAll() {
     while (top_ > 0)
         Drop(f_.values[--top_]);
     for (char* block : f_.heap_blocks)
         free(block);
     f_.heap_blocks.clear();
-    f_.scratch_used = 0;
 }
 
 char* Evaluation::Allocate(size_t size) {
@@ -834,10 +843,16 @@ bool Evaluation::TryAppendInPlace(Variable& variable, const EvalToken& right) {
 
 // --- Delivery ---
 
-Frame& AcquireFrame() {
-    if (g_depth >= g_frames.size())
-        g_frames.push_back(std::make_unique<Frame>());
-    return *g_frames[g_depth];
+Frame& AddFrame() {
+    g_frames.push_back(std::make_unique<Frame>());
+    return *g_frames.back();
+}
+
+// The frame of the evaluation about to start at the current depth; only a new depth makes one.
+inline Frame& AcquireFrame() {
+    if (g_depth < g_frames.size())
+        return *g_frames[g_depth];
+    return AddFrame();
 }
 
 // Writes `length` bytes of `text` and a terminating zero at the area's position.

@@ -24,7 +24,8 @@ void LogLineAt(Line& line, uint32_t tick) {
     if (!g_thread->list_lines)
         return;
     g_line_log[g_line_log_next] = LineLogEntry{&line, tick};
-    g_line_log_next = (g_line_log_next + 1) % LineLogSize;
+    if (++g_line_log_next == LineLogSize)
+        g_line_log_next = 0;
 }
 
 }  // namespace

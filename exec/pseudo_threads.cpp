@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "exec/exceptions.h"
 #include "exec/execution_engine.h"
 #include "exec/function_call.h"
 #include "exec/error_reporting.h"
@@ -34,10 +35,6 @@ void RefreshTrayIcon() {
     if (g_host.refresh_tray_icon)
         g_host.refresh_tray_icon();
 }
-
-SuspendHandler g_suspend_handler = nullptr;
-ThrownValueReleaser g_thrown_value_releaser = nullptr;
-GuiReferenceReleaser g_gui_reference_releaser = nullptr;
 
 void SaveErrorLevel(char (&buffer)[128]) {
     buffer[0] = '\0';
@@ -179,16 +176,15 @@ void ReportUncaughtException() {
     g_thread->in_try = false;
     ReportError(g_thread->throwing_line ? g_thread->throwing_line : g_script.current_line,
                 Message::UnhandledException, Severity::Error);
-    if (g_thrown_value_releaser)
-        g_thrown_value_releaser(*g_thread);
+    ReleaseThrownValue(*g_thread);
     g_thread->thrown_value = nullptr;
     g_thread->expression.exception_pending = false;
 }
 
 void EndEventThread(InterruptedThread& saved) {
     ReportUncaughtException();
-    if (g_gui_reference_releaser)
-        g_gui_reference_releaser(*g_thread);
+    if (g_host.release_gui_references)
+        g_host.release_gui_references(*g_thread);
     --g_running_thread_count;
     PopThreadSettings();
     g_current_function = g_thread->current_function;
@@ -232,19 +228,14 @@ void WaitWhileThreadPaused() {
         g_host.pump_messages(SleepUnspecified, PumpMode::ReturnAfterMessages);
 }
 
-void SetSuspendHandler(SuspendHandler handler) { g_suspend_handler = handler; }
-
 void SetHotkeysSuspended(SuspendState state) {
     bool suspend = state == SuspendState::Suspended;
     if (g_hotkeys_suspended != suspend) {
         g_hotkeys_suspended = suspend;
-        if (g_suspend_handler)
-            g_suspend_handler(suspend);
+        if (g_host.suspend_hotkeys)
+            g_host.suspend_hotkeys(suspend);
     }
     RefreshTrayIcon();
     if (g_host.show_suspended_in_menu)
         g_host.show_suspended_in_menu(suspend);
 }
-
-void SetThrownValueReleaser(ThrownValueReleaser releaser) { g_thrown_value_releaser = releaser; }
-void SetGuiReferenceReleaser(GuiReferenceReleaser releaser) { g_gui_reference_releaser = releaser; }

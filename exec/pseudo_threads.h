@@ -142,19 +142,7 @@ void SetThreadPaused(ThreadSettings& thread, PauseState state);
 // each line.
 void WaitWhileThreadPaused();
 
-// The hotkey and hotstring code switches its definitions off or on (keeping the exempt ones)
-// and re-registers hotkeys through this; without it only the state and the tray icon change.
-using SuspendHandler = void (*)(bool suspend);
-void SetSuspendHandler(SuspendHandler handler);
+// Suspend or resume the hotkeys: the state, the host's definitions (HostInterface::
+// suspend_hotkeys), the tray icon and the menu's check mark.
 enum class SuspendState { Suspended, Active };
 void SetHotkeysSuspended(SuspendState state);
-
-// --- Services of other subsystems ---
-
-// The exception layer releases a thrown value nobody caught (its object reference, its text
-// memory); without it installed the value is only forgotten.
-using ThrownValueReleaser = void (*)(ThreadSettings& thread);
-void SetThrownValueReleaser(ThrownValueReleaser releaser);
-// The GUI layer releases a thread's counted window references when the thread ends.
-using GuiReferenceReleaser = void (*)(ThreadSettings& thread);
-void SetGuiReferenceReleaser(GuiReferenceReleaser releaser);

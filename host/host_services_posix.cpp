@@ -10,17 +10,28 @@
 #include "host/diagnostic_views.h"
 #include "host/lifecycle.h"
 #include "host/message_pump.h"
+#include "input/input_registration.h"
+#include "vars/builtin_variables.h"
 #include "exec/error_reporting.h"
 #include "exec/messages.h"
 #include "loader/script_model.h"
 #include "platform/platform.h"
 
-// No tray icon, menu, clipboard or window: those entries stay empty.
+// No tray icon, menu, clipboard, window or script windows: those entries stay empty.
 HostInterface MakeHostInterface() {
     HostInterface host;
     host.pump_messages = PumpMessages;
     host.message_is_waiting = MessageIsWaiting;
     host.exit_app = ExitApp;
+    host.suspend_hotkeys = ApplyHotkeySuspension;
+    host.hotkey_loader = &HotkeyLoaderServicesOfHost();
+    host.menu_mask_key_to_vk = MenuMaskKeyToVk;
+    static const BuiltInVariableSources variables = [] {
+        BuiltInVariableSources filled;
+        AddInputVariableSources(filled);
+        return filled;
+    }();
+    host.variables = &variables;
     return host;
 }
 

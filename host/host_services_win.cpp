@@ -12,7 +12,13 @@
 #include "host/lifecycle.h"
 #include "host/main_window_win.h"
 #include "host/message_pump.h"
+#include "input/input_registration.h"
+#include "lib/clipboard.h"
 #include "lib/clipboard_win.h"
+#include "host/tray_icon_win.h"
+#include "ui/gui_window.h"
+#include "ui/menus.h"
+#include "vars/builtin_variables.h"
 #include "lib/run_launch_win.h"
 #include "loader/script_model.h"
 
@@ -25,6 +31,23 @@ HostInterface MakeHostInterface() {
     host.show_suspended_in_menu = ShowSuspendedInMenu;
     host.close_open_clipboard = CloseClipboardBeforeLine;
     host.main_window = [] { return static_cast<void*>(g_main_window); };
+    host.clipboard = &ClipboardRoutinesOfHost();
+    host.arm_expansion_release_timer = ArmExpansionReleaseTimer;
+    host.suspend_hotkeys = ApplyHotkeySuspension;
+    host.hotkey_loader = &HotkeyLoaderServicesOfHost();
+    host.menu_mask_key_to_vk = MenuMaskKeyToVk;
+    static const BuiltInVariableSources variables = [] {
+        BuiltInVariableSources filled;
+        AddInputVariableSources(filled);
+        AddGuiVariableSources(filled);
+        AddMenuVariableSources(filled);
+        filled.script_window = [] { return reinterpret_cast<uintptr_t>(g_main_window); };
+        // A_IconHidden: whether the icon is absent now, whatever #NoTrayIcon said.
+        filled.icon_hidden = [] { return !TrayIconExists(); };
+        return filled;
+    }();
+    host.variables = &variables;
+    host.release_gui_references = ReleaseThreadGuiReferences;
     return host;
 }
 

@@ -16,7 +16,6 @@
 #include "host/script_paths.h"
 #include "host/single_instance_win.h"
 #include "host/startup.h"
-#include "host/tray_icon_win.h"
 #include "input/hotkey_platform.h"
 #include "input/hotkeys.h"
 #include "loader/script_model.h"
@@ -92,8 +91,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     InstallHostInterface(MakeHostInterface());
     RegisterHostRoutines();
     RegisterBuiltInVariables();
-    g_builtin_variable_sources.script_window = [] { return reinterpret_cast<uintptr_t>(g_main_window); };
-    g_builtin_variable_sources.icon_hidden = [] { return !TrayIconExists(); };
     ReadWorkingDirectory();
 
     if (!TryApplyCommandLine(ParseCommandLine(__argc, __argv)))

@@ -242,12 +242,12 @@ void CreateTextBox() {
     SendMessageA(g_main_window_edit, EM_LIMITTEXT, 0, 0);
 }
 
+}  // namespace
+
 void ArmExpansionReleaseTimer() {
     if (g_main_window)
         SetTimer(g_main_window, ExpansionReleaseTimerId, 10000, nullptr);
 }
-
-}  // namespace
 
 bool IsWindowsVistaOrLater() { return platform::IsSystemVersionAtLeast(6, 0); }
 
@@ -282,7 +282,6 @@ bool TryCreateMainWindow() {
         SetWindowLongPtrA(g_main_window, GWL_EXSTYLE, GetWindowLongPtrA(g_main_window, GWL_EXSTYLE) & ~WS_EX_TOOLWINDOW);
     }
     g_main_accelerators = LoadAcceleratorsA(g_instance, MAKEINTRESOURCEA(IDR_MAIN_ACCELERATORS));
-    SetExpansionReleaseTimer(ArmExpansionReleaseTimer);
 
     if (!g_load_settings.no_tray_icon)
         (void)TryAddTrayIcon();  // without a notification area the script runs without an icon

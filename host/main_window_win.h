@@ -39,6 +39,9 @@ constexpr UINT MainTimerInterval = 10;
 // dialog layouts that exist there are chosen.
 bool IsWindowsVistaOrLater();
 
+// Arms the timer that frees a large expansion buffer left idle (once the main window exists).
+void ArmExpansionReleaseTimer();
+
 // Registers the classes "Quillstone" and "Quillstone2", creates the hidden main window with
 // its text box, loads the accelerators and adds the tray icon (unless #NoTrayIcon). Shows
 // "RegClass" or "CreateWindow" and returns false on failure.

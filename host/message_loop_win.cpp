@@ -99,8 +99,8 @@ bool RunTimersAndJoysticks() {
 }  // namespace
 
 bool PumpMessages(int milliseconds, PumpMode mode) {
-    if (g_message_loop_hooks.close_open_clipboard)
-        g_message_loop_hooks.close_open_clipboard();
+    if (g_host.close_open_clipboard)
+        g_host.close_open_clipboard();
     bool unspecified = milliseconds == SleepUnspecified;
     if (unspecified)
         milliseconds = 10;

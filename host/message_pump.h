@@ -34,8 +34,6 @@ void SetEventMessageHandler(EventMessage event, EventMessageHandler handler);
 EventMessageHandler EventMessageHandlerFor(EventMessage event);
 
 struct MessageLoopHooks {
-    // The clipboard subsystem closes a clipboard left open by an interrupted read.
-    void (*close_open_clipboard)() = nullptr;
     // The hotkey code polls joystick buttons; `needed` says whether it has joystick hotkeys.
     void (*poll_joysticks)() = nullptr;
     bool (*joystick_polling_needed)() = nullptr;

@@ -28,8 +28,8 @@ bool AnyTimerDue() {
 }  // namespace
 
 bool PumpMessages(int milliseconds, PumpMode mode) {
-    if (g_message_loop_hooks.close_open_clipboard)
-        g_message_loop_hooks.close_open_clipboard();
+    if (g_host.close_open_clipboard)
+        g_host.close_open_clipboard();
     if (milliseconds == SleepUnspecified)
         milliseconds = TimerStep;
     uint32_t start = platform::TickCount();

@@ -137,6 +137,14 @@ bool ToggleForced(Vk vk) {
     return index >= 0 && g_forced_lock_state[index] != ForcedLockState::Neutral;
 }
 
+bool NumLockOn() { return (GetKeyState(VK_NUMLOCK) & 1) != 0; }
+
+// The system's Alt-Tab switcher, when the hook's own Alt-Tab opened it.
+bool AltTabSwitcherShown() {
+    HWND switcher = FindWindowA("#32771", nullptr);
+    return switcher && GetWindowThreadProcessId(switcher, nullptr) == GetCurrentThreadId();
+}
+
 // --- Hotstring replacement ---
 
 // Through the key sender: "{BS n}", the replacement (raw when the hotstring is), and the
@@ -191,6 +199,8 @@ void InstallHotkeyPlatform() {
     g_hook_services.foreground_window = ForegroundWindow;
     g_hook_services.layout_has_alt_gr = ForegroundLayoutUsesAltGr;
     g_hook_services.toggle_forced = ToggleForced;
+    g_hook_services.num_lock_on = NumLockOn;
+    g_hook_services.alt_tab_switcher_shown = AltTabSwitcherShown;
     SetHotstringSender(SendReplacement);
     // The system would drop the hooks with the process, but other programs would feel a dead
     // hook's time-out first.

@@ -26,21 +26,11 @@
 
 namespace {
 
-// #MenuMaskKey names its key in the current layout, scan-code names included.
-int MenuMaskKeyToVk(const char* key_name) { return KeyNameToVk(key_name); }
-
 // A line "Name::" is a hotkey only when Name is a key in this layout; otherwise the loader
 // keeps it as a label and says so. A wheel as a prefix is a hotkey whose creation reports it.
 bool IsValidHotkey(const char* name) {
     HotkeyKeys keys;
     return ParseHotkeyName(name, CurrentKeyboardLayout(), &keys) != HotkeyNameError::InvalidKey;
-}
-
-void OnSuspend(bool suspend) {
-    SuspendHotstrings(suspend);
-    if (!suspend)
-        ResetHotstringBuffer();
-    ApplyHotkeyRegistrations();
 }
 
 ResultCode RunListHotkeys(Line&) {
@@ -55,25 +45,40 @@ ResultCode RunKeyHistory(Line&) {
 
 }  // namespace
 
-void RegisterInputRoutines() {
-    SetMenuMaskKeyConverter(MenuMaskKeyToVk);
-    HotkeyLoaderServices services;
-    services.is_valid_hotkey = IsValidHotkey;
-    services.is_key_name = IsSingleKeyName;
-    services.expand_remap = GenerateRemapHotkeys;
-    SetHotkeyLoaderServices(services);
+void ApplyHotkeySuspension(bool suspend) {
+    SuspendHotstrings(suspend);
+    if (!suspend)
+        ResetHotstringBuffer();
+    ApplyHotkeyRegistrations();
+}
 
+int MenuMaskKeyToVk(const char* key_name) { return KeyNameToVk(key_name); }
+
+const HotkeyLoaderServices& HotkeyLoaderServicesOfHost() {
+    static const HotkeyLoaderServices services = [] {
+        HotkeyLoaderServices filled;
+        filled.is_valid_hotkey = IsValidHotkey;
+        filled.is_key_name = IsSingleKeyName;
+        filled.expand_remap = GenerateRemapHotkeys;
+        return filled;
+    }();
+    return services;
+}
+
+void AddInputVariableSources(BuiltInVariableSources& sources) {
+    sources.prior_key = PriorKeyName;
+    sources.end_char = HotstringEndCharText;
+    sources.physical_idle_time = [] { return platform::TickCount() - g_last_physical_input_tick; };
+}
+
+void RegisterInputRoutines() {
     SetCommandRoutine(ActionListHotkeys, RunListHotkeys);
     SetCommandRoutine(ActionKeyHistory, RunKeyHistory);
     RegisterSystemInputRoutines();
     RegisterBlockInputRoutine();
     RegisterHotkeyFiring();
-    SetSuspendHandler(OnSuspend);
     SetViewTextBuilder(DiagnosticView::Hotkeys, ListHotkeysText);
     SetViewTextBuilder(DiagnosticView::KeyHistory, KeyHistoryText);
-    g_builtin_variable_sources.prior_key = PriorKeyName;
-    g_builtin_variable_sources.end_char = HotstringEndCharText;
-    g_builtin_variable_sources.physical_idle_time = [] { return platform::TickCount() - g_last_physical_input_tick; };
 }
 
 void StartHotkeys() {

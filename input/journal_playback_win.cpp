@@ -4,6 +4,7 @@
 
 #include "host/message_pump.h"
 #include "exec/thread_settings.h"
+#include "input/keyboard_hook.h"
 #include "input/windows_send_system_win.h"
 #include "windows/active_window_origin_win.h"
 
@@ -110,6 +111,7 @@ void PlayBackRecords(const std::vector<PlaybackRecord>& records) {
     // and some systems install the hook but never call it: give up when it stays silent for
     // a second beyond the delays it still had to play.
     constexpr DWORD SilenceLimit = 1000;
+    g_send_play_running.store(true, std::memory_order_relaxed);
     while (g_playback.hook) {
         PumpMessages(10, PumpMode::ReturnAfterMessages);
         DWORD now = GetTickCount();
@@ -117,5 +119,6 @@ void PlayBackRecords(const std::vector<PlaybackRecord>& records) {
         if (since > SilenceLimit + total_delay)
             EndPlayback();
     }
+    g_send_play_running.store(false, std::memory_order_relaxed);
     g_playback.records = nullptr;
 }

@@ -7,6 +7,7 @@
 #include "exec/eval_value.h"
 #include "host/message_pump.h"
 #include "input/hotkey_command.h"
+#include "input/joystick_keys.h"
 #include "input/key_names.h"
 #include "input/key_queries.h"
 #include "input/keyboard_hook.h"
@@ -44,15 +45,22 @@ bool KeyIsDown(Vk vk, KeyStateMode mode) {
     return false;
 }
 
-constexpr int WaitIntervalMilliseconds = 10;
+bool KeyTargetDown(const void* target, bool logical) {
+    return KeyIsDown(*static_cast<const Vk*>(target), logical ? KeyStateMode::Logical : KeyStateMode::Physical);
+}
 
 }  // namespace
 
 void GetKeyStateFunction(EvalToken& result, EvalToken* parameters[], int count) {
     char key_buffer[NumberBufferSize], mode_buffer[NumberBufferSize];
-    Vk vk = KeyNameToVk(TokenToText(*parameters[0], key_buffer));
+    const char* key = TokenToText(*parameters[0], key_buffer);
+    Vk vk = KeyNameToVk(key);
     if (!vk) {
-        ReturnEmpty(result);  // joystick controls are not read here
+        JoystickKey joystick = JoystickKeyFromText(key);
+        if (joystick.control != JoyNone)
+            ReturnJoystickState(result, joystick);
+        else
+            ReturnEmpty(result);
         return;
     }
     const char* mode = count > 1 ? TokenToText(*parameters[1], mode_buffer) : "";
@@ -60,9 +68,14 @@ void GetKeyStateFunction(EvalToken& result, EvalToken* parameters[], int count) 
 }
 
 // GetKeyState, OutputVar, KeyName [, Mode]
-ResultCode RunGetKeyState(Line&) {
+ResultCode RunGetKeyState(Line& line) {
     Variable* output = g_arg_variable[0];
     Vk vk = KeyNameToVk(g_arg_text[1]);
+    if (!vk) {
+        JoystickKey joystick = JoystickKeyFromText(g_arg_text[1]);
+        if (joystick.control != JoyNone)
+            return AssignJoystickState(line, joystick);
+    }
     if (!output)
         return Ok;
     if (!vk)
@@ -72,28 +85,11 @@ ResultCode RunGetKeyState(Line&) {
 
 // KeyWait, KeyName [, Options]
 ResultCode RunKeyWait(Line&) {
+    KeyWaitOptions options = ParseKeyWaitOptions(g_arg_text[1]);
     Vk vk = KeyNameToVk(g_arg_text[0]);
     if (!vk)
-        return SetErrorLevel(Outcome::Failure);  // joysticks are not polled here
-    bool wait_for_down = false;
-    KeyStateMode mode = KeyStateMode::Physical;
-    double timeout_seconds = -1;
-    for (const char* p = g_arg_text[1]; *p; ++p) {
-        switch (AsciiUpper(*p)) {
-        case 'D': wait_for_down = true; break;
-        case 'L': mode = KeyStateMode::Logical; break;
-        case 'T': timeout_seconds = TextToFloat(p + 1); break;
-        default: break;
-        }
-    }
-    DWORD start = GetTickCount();
-    for (;;) {
-        if (KeyIsDown(vk, mode) == wait_for_down)
-            return SetErrorLevel(Outcome::Success);
-        if (timeout_seconds >= 0 && GetTickCount() - start >= static_cast<DWORD>(timeout_seconds * 1000))
-            return SetErrorLevel(Outcome::Failure);
-        PumpMessages(WaitIntervalMilliseconds, PumpMode::ReturnAfterMessages);
-    }
+        return KeyWaitForJoystick(g_arg_text[0], options);
+    return WaitForKeyState(options, KeyTargetDown, &vk);
 }
 
 void RegisterSystemInputRoutines() {

@@ -13,6 +13,7 @@
 #include "input/hotkeys.h"
 #include "input/input_collector.h"
 #include "input/key_names.h"
+#include "input/keyboard_layout.h"
 #include "loader/script_model.h"
 
 HookServices g_hook_services;
@@ -23,6 +24,8 @@ SidedModifiers g_modifiers_physical = 0;
 uint8_t g_physical_key_state[256];
 Vk g_menu_mask_vk = VkControl;
 uint32_t g_last_physical_input_tick = 0;
+std::atomic<bool> g_send_play_running{false};
+std::atomic<uintptr_t> g_sending_right_alt_marker{0};
 
 // Posted to the main window.
 constexpr unsigned HookHotkeyMessageId = 0x400;  // WM_USER
@@ -74,6 +77,94 @@ HookTables* g_tables = nullptr;
 HookKeyRecord* g_current_prefix = nullptr;
 bool g_mask_next_release[4];  // LWin, RWin, LAlt, RAlt
 bool g_alt_tab_menu_visible = false;
+
+// --- The system's own Shift around the keypad ---
+// With NumLock on and Shift held, the system releases Shift before a keypad navigation key
+// and presses it again after it, so that the key navigates instead of typing a digit. Those
+// Shift events look physical; taking them as the user's would leave Shift believed up while
+// the user still holds it.
+
+constexpr uint32_t SystemShiftWindowMs = 22;
+constexpr int NumpadKeyCount = 11;
+bool g_numpad_key_down[NumpadKeyCount];  // followed only while NumLock is on
+bool g_next_shift_press_is_systems = false;
+bool g_shift_down_before_previous = false;  // LShift's physical state before the previous event
+
+struct PreviousEvent {
+    Vk vk = 0;
+    Sc sc = 0;
+    bool key_up = false;
+    bool physical = false;
+    uint32_t tick = 0;
+};
+PreviousEvent g_previous_event;
+
+// The keypad key an event comes from, in either of its meanings; -1 for any other key.
+int NumpadIndex(Vk vk, Sc sc) {
+    if (vk >= VkNumpad0 && vk <= VkNumpad9)
+        return vk - VkNumpad0;
+    if (vk == VkDecimal)
+        return 10;
+    if (sc & ExtendedScanCode)
+        return -1;  // the separate navigation block
+    switch (vk) {
+    case VkInsert: return 0;
+    case VkEnd: return 1;
+    case VkDown: return 2;
+    case VkNext: return 3;
+    case VkLeft: return 4;
+    case VkClear: return 5;
+    case VkRight: return 6;
+    case VkHome: return 7;
+    case VkUp: return 8;
+    case VkPrior: return 9;
+    case VkDelete: return 10;
+    default: return -1;
+    }
+}
+
+bool IsNumpadNavigation(Vk vk, Sc sc) { return NumpadIndex(vk, sc) >= 0 && vk < VkNumpad0; }
+
+bool AnyNumpadKeyDown() {
+    for (bool down : g_numpad_key_down)
+        if (down)
+            return true;
+    return false;
+}
+
+void SetPhysicalShift(bool down) {
+    g_modifiers_physical = down ? (g_modifiers_physical | ModLShift) : (g_modifiers_physical & ~ModLShift);
+    SetKeyStateArrayFromModifiers(g_modifiers_physical, g_physical_key_state);
+}
+
+// Whether a keyboard event is the user's own: never an injected one, nor one of the
+// system's Shift events around a keypad key. Also undoes what such a Shift event did to the
+// physical state once the keypad key shows it was the system's.
+bool IsPhysicalKeyEvent(const HookEvent& event) {
+    bool num_lock = g_hook_services.num_lock_on && g_hook_services.num_lock_on();
+    int numpad = NumpadIndex(event.vk, event.sc);
+    if (num_lock && numpad >= 0)
+        g_numpad_key_down[numpad] = !event.key_up;
+    bool physical = !event.injected;
+    const PreviousEvent& previous = g_previous_event;
+    bool soon_after = event.tick - previous.tick <= SystemShiftWindowMs;
+    if (physical && num_lock) {
+        if (IsNumpadNavigation(event.vk, event.sc) && previous.vk == VkLShift && previous.physical && soon_after) {
+            SetPhysicalShift(g_shift_down_before_previous);
+            g_next_shift_press_is_systems = true;
+        } else if (event.vk == VkLShift && !event.key_up) {
+            if (g_next_shift_press_is_systems && !AnyNumpadKeyDown()) {
+                g_next_shift_press_is_systems = false;
+                physical = false;
+            } else if (previous.key_up && IsNumpadNavigation(previous.vk, previous.sc) && soon_after) {
+                physical = false;
+            }
+        }
+    }
+    if (event.vk == VkLShift)
+        g_shift_down_before_previous = (g_modifiers_physical & ModLShift) != 0;
+    return physical;
+}
 
 // --- Key history ---
 
@@ -129,6 +220,12 @@ bool IsModifierVk(Vk vk) { return ModifierFromKey(vk, 0) != 0; }
 
 bool IsToggleKey(Vk vk) { return vk == VkCapital || vk == VkNumlock || vk == VkScroll; }
 
+bool ToggleForced(Vk vk) { return g_hook_services.toggle_forced && g_hook_services.toggle_forced(vk); }
+
+// A lock key the script does not hold in a forced state: its presses still toggle it, so as a
+// prefix it keeps its function.
+bool IsNeutralToggleKey(Vk vk) { return IsToggleKey(vk) && !ToggleForced(vk); }
+
 void SendKey(Vk vk, bool key_up, uintptr_t marker = MarkerCountModifiers) {
     if (g_hook_services.send_key)
         g_hook_services.send_key(vk, 0, key_up, marker);
@@ -175,6 +272,28 @@ bool CanFireNow(uint16_t id) {
     return HookDecision(*g_hotkeys[id], &pass) != nullptr;
 }
 
+// Whether some hotkey that uses the key as its prefix (or, for a modifier key, among its sided
+// modifiers) could fire now. When none could, the prefix keeps its own function for this press
+// rather than being swallowed for combinations that cannot happen.
+bool PrefixCanFire(const HookKeyRecord& record, Vk vk, Sc sc) {
+    for (int i = 0; i < g_script.hotkey_count; ++i) {
+        Hotkey& hotkey = *g_hotkeys[i];
+        bool uses = (hotkey.prefix_vk && hotkey.prefix_vk == vk) || (hotkey.prefix_sc && hotkey.prefix_sc == sc) ||
+                    (record.modifier_bit && (hotkey.sided_modifiers & record.modifier_bit));
+        if (!uses)
+            continue;
+        if (hotkey.hook_action) {
+            if (hotkey.parent_enabled && !g_hotkeys_suspended)
+                return true;
+            continue;
+        }
+        bool pass = false;
+        if (HookDecision(hotkey, &pass))
+            return true;
+    }
+    return false;
+}
+
 // A wildcard hotkey on the same key that the modifiers now down satisfy, for a hotkey none of
 // whose variants may fire.
 Hotkey* FindWildcardStandIn(const Hotkey& hotkey, SidedModifiers down) {
@@ -219,6 +338,7 @@ struct EventContext {
     KeyHistoryEntry* history;
     bool is_keyboard;
     bool is_modifier;
+    bool physical;            // the user's own event (IsPhysicalKeyEvent for the keyboard)
     bool press_fired_before;  // the release's press had fired a hotkey
     bool stored_at_press;     // the candidate was stored as the release hotkey
 };
@@ -398,8 +518,18 @@ HookVerdict Fire(EventContext& context, uint16_t id) {
         return PerformAltTab(context, hotkey_id);
 
     if (event.key_up) {
+        bool forced = context.is_keyboard && IsToggleKey(event.vk) && ToggleForced(event.vk);
+        if (context.is_keyboard && IsToggleKey(event.vk) && !forced && record.used_as_prefix) {
+            // Its press passed and toggled it: a whole keystroke more toggles it back.
+            SendKey(event.vk, true, MarkerAsPhysical);
+            SendKey(event.vk, false);
+            SendKey(event.vk, true);
+            return SuppressEvent(context);
+        }
         if (context.is_modifier)
             return record.press_suppressed ? SuppressEvent(context) : PassEvent(context);
+        if (forced)
+            return SuppressEvent(context);
         if (pass_through || (record.pass_through & PassPrefix)) {
             if (record.press_suppressed && !context.stored_at_press)
                 SendKey(event.vk, false);  // the application sees a whole keystroke
@@ -461,7 +591,7 @@ HookVerdict PassEvent(EventContext& context) {
         else if (g_alt_tab_menu_visible && event.key_up && (event.vk == VkLMenu || event.vk == VkRMenu) &&
                  !(context.history && (context.history->type == 'h' || context.history->type == 's')))
             g_alt_tab_menu_visible = false;
-        TrackKeyEvent(event.vk, event.key_up, false, event.extra_info, !event.injected);
+        TrackKeyEvent(event.vk, event.key_up, false, event.extra_info, context.physical);
     } else if ((event.vk == VkLButton || event.vk == VkRButton) && g_load_settings.hotstring_mouse_reset) {
         ResetHotstringBuffer();
     }
@@ -471,15 +601,24 @@ HookVerdict PassEvent(EventContext& context) {
 HookVerdict SuppressEvent(EventContext& context) {
     const HookEvent& event = context.event;
     if (context.is_keyboard)
-        TrackKeyEvent(event.vk, event.key_up, true, event.extra_info, !event.injected);
+        TrackKeyEvent(event.vk, event.key_up, true, event.extra_info, context.physical);
+    // The system toggles NumLock before the hook can suppress its press: toggle it back, and
+    // leave the key down as the user holds it.
+    if (context.is_keyboard && event.vk == VkNumlock && !event.key_up && !IsGeneratedEvent(event.extra_info)) {
+        SendKey(VkNumlock, true);
+        SendKey(VkNumlock, false);
+        SendKey(VkNumlock, true);
+        SendKey(VkNumlock, false);
+    }
     if (context.history && context.history->type == ' ')
         context.history->type = 's';
     return HookVerdict::Suppress;
 }
 
-uint16_t TableLookup(const EventContext& context) {
+uint16_t TableLookup(const EventContext& context, SidedModifiers left_out = 0) {
     const HookKeyRecord& record = *context.record;
-    SidedModifiers state = static_cast<SidedModifiers>(g_modifiers_logical_non_ignored & ~record.modifier_bit);
+    SidedModifiers state =
+        static_cast<SidedModifiers>(g_modifiers_logical_non_ignored & ~record.modifier_bit & ~left_out);
     const HookEvent& event = context.event;
     if (context.is_keyboard && event.sc < ScCount && g_tables->sc_records[event.sc].sc_takes_precedence)
         return g_tables->sc_table[state][event.sc];
@@ -575,8 +714,24 @@ HookVerdict ProcessEvent(HookEvent event) {
         event.sc = 0;
     if (!is_keyboard && !event.injected)
         g_physical_key_state[event.vk] = event.key_up ? 0 : 0x80;
+    bool physical = is_keyboard ? IsPhysicalKeyEvent(event) : !event.injected;
+    g_previous_event = PreviousEvent{event.vk, event.sc, event.key_up, physical, event.tick};
 
-    EventContext context{event, nullptr, history, is_keyboard, is_keyboard && IsModifierVk(event.vk), false, false};
+    EventContext context{event, nullptr, history, is_keyboard, is_keyboard && IsModifierVk(event.vk), physical,
+                         false, false};
+
+    if (is_keyboard && !event.key_up && (event.vk == VkLWin || event.vk == VkRWin) &&
+        g_send_play_running.load(std::memory_order_relaxed))
+        return SuppressEvent(context);
+
+    // Esc in the switcher the hook's Alt-Tab opened: the system would only cancel the switch
+    // and leave Alt held down, so Esc goes to the switcher and Alt comes up with it.
+    if (is_keyboard && event.vk == VkEscape && !event.key_up && !generated && g_alt_tab_menu_visible &&
+        g_hook_services.alt_tab_switcher_shown && g_hook_services.alt_tab_switcher_shown()) {
+        SendKey(VkEscape, false);
+        SendKey(LogicallyDown(ModRAlt) ? VkRMenu : VkLMenu, true);
+        return SuppressEvent(context);
+    }
     if (!g_tables) {
         static HookKeyRecord spare;
         context.record = &spare;
@@ -610,7 +765,8 @@ HookVerdict ProcessEvent(HookEvent event) {
         return PassEvent(context);
 
     // A mouse-only script has no keyboard hook to follow the modifiers: ask the system.
-    if (!is_keyboard && !(g_installed_hooks & 1) && g_hook_services.async_key_down)
+    bool refreshed = !is_keyboard && !(g_installed_hooks & 1) && g_hook_services.async_key_down;
+    if (refreshed)
         g_modifiers_logical = g_modifiers_logical_non_ignored = GetModifierState(ModifierRefresh::Poll);
 
     // a. Bookkeeping.
@@ -628,13 +784,20 @@ HookVerdict ProcessEvent(HookEvent event) {
     // b. A prefix key goes down.
     if (!event.key_up && record->used_as_prefix &&
         !(g_current_prefix && g_current_prefix != record && record->used_as_suffix)) {
-        if (g_current_prefix != record)
-            record->was_just_used = 0;
-        g_current_prefix = record;
+        bool disabled = record->used_as_prefix != 2 && !PrefixCanFire(*record, event.vk, event.sc);
+        if (!disabled) {
+            if (g_current_prefix != record)
+                record->was_just_used = 0;
+            g_current_prefix = record;
+        }
         uint16_t id = NoHotkey;
-        SidedModifiers others = static_cast<SidedModifiers>(g_modifiers_logical_non_ignored & ~record->modifier_bit);
-        if (record->used_as_suffix && others)
-            id = TableLookup(context);
+        if (record->used_as_suffix) {
+            (void)GetModifierState(ModifierRefresh::Poll);
+            SidedModifiers others =
+                static_cast<SidedModifiers>(g_modifiers_logical_non_ignored & ~record->modifier_bit);
+            if (others || disabled)
+                id = TableLookup(context);
+        }
         if (id != NoHotkey) {
             if (id & KeyUpHotkeyFlag) {
                 record->hotkey_to_fire_on_release = id;
@@ -642,8 +805,12 @@ HookVerdict ProcessEvent(HookEvent event) {
                 record->hotkey_to_fire_on_release = PairingOf(id);
                 return Fire(context, id);
             }
+        } else if (disabled) {
+            record->pass_through |= PassNextRelease;
+            SetHistoryType(history, '#');
         }
-        bool passes = context.is_modifier || (record->pass_through & PassPrefix) || IsToggleKey(event.vk);
+        bool passes =
+            context.is_modifier || (record->pass_through & PassPrefix) || IsNeutralToggleKey(event.vk) || disabled;
         return passes ? PassEvent(context) : SuppressEvent(context);
     }
 
@@ -677,18 +844,18 @@ HookVerdict ProcessEvent(HookEvent event) {
         if (record->was_just_used && candidate == NoHotkey) {
             uint8_t used = record->was_just_used;
             record->was_just_used = 0;
-            if (IsToggleKey(event.vk) && used == 2) {
+            if (IsNeutralToggleKey(event.vk) && used == 2) {
                 SendKey(event.vk, true, MarkerAsPhysical);
                 SendKey(event.vk, false);
                 SendKey(event.vk, true);
                 return SuppressEvent(context);
             }
-            if (context.is_modifier || IsToggleKey(event.vk))
+            if (context.is_modifier || IsNeutralToggleKey(event.vk))
                 return PassEvent(context);
             return (record->pass_through & PassPrefix) ? PassEvent(context) : SuppressEvent(context);
         }
         if (!record->used_as_suffix) {
-            bool passes = context.is_modifier || (record->pass_through & PassPrefix) || IsToggleKey(event.vk);
+            bool passes = context.is_modifier || (record->pass_through & PassPrefix) || IsNeutralToggleKey(event.vk);
             return passes ? PassEvent(context) : SuppressEvent(context);
         }
         if (!had_press && !record->used_as_key_up)
@@ -698,6 +865,8 @@ HookVerdict ProcessEvent(HookEvent event) {
     // e. Combinations, and a release hotkey stored at the press.
     if (candidate != NoHotkey)
         return Fire(context, candidate);
+    if (!refreshed)
+        (void)GetModifierState(ModifierRefresh::Poll);  // a missed release leaves a modifier stuck
     if (g_current_prefix && g_current_prefix != record && (!event.key_up || record->used_as_key_up)) {
         HookKeyRecord* prefix = nullptr;
         uint16_t id = FindCombination(context, &prefix);
@@ -713,8 +882,14 @@ HookVerdict ProcessEvent(HookEvent event) {
         }
     }
 
-    // f. The modifier tables.
+    // f. The modifier tables. While the switcher is up Alt is held for it, not for the key: an
+    // Alt-Tab action on the key alone (AltTabMenuDismiss on Esc and the like) counts too.
     uint16_t id = TableLookup(context);
+    if (id == NoHotkey && g_alt_tab_menu_visible && event.vk != VkTab) {
+        id = TableLookup(context, ModLAlt | ModRAlt);
+        if (!IsHookAction(id & HotkeyIdMask))
+            id = NoHotkey;
+    }
     if (id != NoHotkey) {
         if (!event.key_up) {
             if (id & KeyUpHotkeyFlag) {
@@ -749,7 +924,7 @@ HookVerdict ProcessEvent(HookEvent event) {
         return SuppressEvent(context);
     }
     if (record->used_as_prefix && !context.is_modifier && !(record->pass_through & PassPrefix) &&
-        !IsToggleKey(event.vk))
+        !IsNeutralToggleKey(event.vk))
         return SuppressEvent(context);
     return PassEvent(context);
 }
@@ -1013,6 +1188,12 @@ HookVerdict ProcessKeyboardEvent(HookEvent event) {
     case VkMenu: event.vk = event.sc == 0x138 ? VkRMenu : VkLMenu; break;
     default: break;
     }
+    uintptr_t right_alt_marker = g_sending_right_alt_marker.load(std::memory_order_relaxed);
+    if (right_alt_marker && event.vk == VkLControl && !IsGeneratedEvent(event.extra_info)) {
+        event.injected = true;
+        event.extra_info = right_alt_marker;
+        (void)LayoutUsesAltGr(ForegroundKeyboardLayout(), AltGrState::HasAltGr);
+    }
     event.source = HookSource::Keyboard;
     return ProcessEvent(event);
 }
@@ -1062,6 +1243,10 @@ void ClearHookState(HookSource source) {
             g_physical_key_state[vk] = 0;
     memset(g_mask_next_release, 0, sizeof g_mask_next_release);
     g_alt_tab_menu_visible = false;
+    memset(g_numpad_key_down, 0, sizeof g_numpad_key_down);
+    g_next_shift_press_is_systems = false;
+    g_shift_down_before_previous = false;
+    g_previous_event = PreviousEvent{};
     ResetHotstringBuffer();
     g_current_prefix = nullptr;
     if (g_tables) {

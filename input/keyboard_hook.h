@@ -5,6 +5,7 @@
 // for the script it posts to the main window through HookServices.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -44,6 +45,11 @@ struct HookServices {
     // Whether CapsLock, NumLock or ScrollLock (`vk`) is forced on or off (SetCapsLockState
     // AlwaysOn and the like): the user's presses of it are then blocked.
     bool (*toggle_forced)(Vk vk) = nullptr;
+    // Whether NumLock is on: the system then fakes Shift events around the keypad's
+    // navigation keys pressed with Shift held.
+    bool (*num_lock_on)() = nullptr;
+    // Whether the Alt-Tab switcher window exists and belongs to the hook thread.
+    bool (*alt_tab_switcher_shown)() = nullptr;
 };
 extern HookServices g_hook_services;
 
@@ -97,6 +103,14 @@ std::string KeyHistoryText();
 std::string PriorKeyName();
 // A generated event the hook did not see (no hook installed): recorded as type "i".
 void RecordGeneratedKey(Vk vk, Sc sc, bool key_up, uint32_t tick);
+
+// Set by the main thread while SendPlay plays its events back: the hook then suppresses Win
+// presses, which would open the Start menu over the playback.
+extern std::atomic<bool> g_send_play_running;
+
+// While the key sender sends RAlt it publishes the event's marker here: the LControl that the
+// system adds to AltGr on such layouts is then the script's event too, not the user's.
+extern std::atomic<uintptr_t> g_sending_right_alt_marker;
 
 // Tick of the last physical input, for A_TimeIdlePhysical.
 extern uint32_t g_last_physical_input_tick;

@@ -93,7 +93,13 @@ void WindowsSendSystem::KeyEvent(uint8_t vk, uint16_t sc, bool up, uint32_t mark
     bool lift = alt && InputIsBlocked() && !OnHookThread();
     if (lift)
         PassThroughInputBlock(true);
+    // The hook sees the system's LControl of AltGr while keybd_event runs.
+    bool right_alt = vk == VK_RMENU || (vk == VK_MENU && (sc & 0x100));
+    if (right_alt)
+        g_sending_right_alt_marker.store(marker, std::memory_order_relaxed);
     keybd_event(vk, static_cast<BYTE>(sc & 0xFF), flags, marker);
+    if (right_alt)
+        g_sending_right_alt_marker.store(0, std::memory_order_relaxed);
     if (lift)
         PassThroughInputBlock(false);
 }

@@ -5,10 +5,13 @@
 
 #include "exec/result_code.h"
 
+struct ClipboardRoutines;
 struct Line;
 
-// Installs the variables' clipboard routines, the per-line close, FileRead's restorer,
-// ClipWait, the change event and its registration with the main window.
+// The routines behind the clipboard variables and FileRead *c, which the host hands the
+// engine with its interface.
+const ClipboardRoutines& ClipboardRoutinesOfHost();
+// Installs ClipWait, the change event and its registration with the main window.
 void RegisterClipboardRoutines();
 
 ResultCode RunClipWait(Line& line);

@@ -185,17 +185,21 @@ ResultCode RunClipWait(Line&) {
     }
 }
 
+const ClipboardRoutines& ClipboardRoutinesOfHost() {
+    static const ClipboardRoutines routines = [] {
+        ClipboardRoutines filled;
+        filled.assign_text = AssignClipboardText;
+        filled.assign_binary = AssignSavedClipboard;
+        filled.get = GetClipboardValue;
+        filled.reserve = ReserveClipboardWrite;
+        filled.commit = CommitClipboardText;
+        filled.take_read_failure = TakeReadFailure;
+        return filled;
+    }();
+    return routines;
+}
+
 void RegisterClipboardRoutines() {
-    ClipboardRoutines routines;
-    routines.assign_text = AssignClipboardText;
-    routines.assign_binary = AssignSavedClipboard;
-    routines.get = GetClipboardValue;
-    routines.reserve = ReserveClipboardWrite;
-    routines.commit = CommitClipboardText;
-    routines.take_read_failure = TakeReadFailure;
-    SetClipboardRoutines(routines);
-    g_message_loop_hooks.close_open_clipboard = CloseClipboardBeforeLine;
-    SetSavedClipboardRestorer(AssignSavedClipboard);
     g_main_window_hooks.main_window_created = OnMainWindowCreated;
     g_main_window_hooks.clipboard_message = HandleClipboardMessage;
     SetEventMessageHandler(EventMessage::ClipboardChange, LaunchClipboardChange);

@@ -35,9 +35,3 @@ ReadLoopStream* InnermostReadLoopStream();
 
 // --- Seam for the clipboard ---
 
-// FileRead *c into the clipboard variable hands the file's saved clipboard records (the
-// binary form ClipboardAll produces) to the clipboard subsystem, which places them with
-// SetClipboardData; it returns Fail after reporting its own run-time error. Without it
-// installed, nothing reaches the clipboard.
-using SavedClipboardRestorer = ResultCode (*)(const char* data, size_t length);
-void SetSavedClipboardRestorer(SavedClipboardRestorer restorer);

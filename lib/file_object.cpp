@@ -118,21 +118,27 @@ namespace {
 enum class FileMember { Other, Pos, Position, Tell, Length, AtEOF, Encoding, Handle, Read, ReadLine, Write,
                         WriteLine, RawRead, RawWrite, Seek, Close };
 
+struct FileMemberRow {
+    constexpr FileMemberRow(const char* row_name, FileMember row_member)
+        : name(row_name), length(std::char_traits<char>::length(row_name)), member(row_member) {}
+    const char* name;
+    size_t length;
+    FileMember member;
+};
+
 FileMember FileMemberNamed(const char* name) {
-    static const struct {
-        const char* name;
-        FileMember member;
-    } Members[] = {
+    static constexpr FileMemberRow Members[] = {
         {"Pos", FileMember::Pos},           {"Position", FileMember::Position}, {"Tell", FileMember::Tell},
         {"Length", FileMember::Length},     {"AtEOF", FileMember::AtEOF},       {"Encoding", FileMember::Encoding},
         {"__Handle", FileMember::Handle},   {"Read", FileMember::Read},         {"ReadLine", FileMember::ReadLine},
         {"Write", FileMember::Write},       {"WriteLine", FileMember::WriteLine}, {"RawRead", FileMember::RawRead},
         {"RawWrite", FileMember::RawWrite}, {"Seek", FileMember::Seek},         {"Close", FileMember::Close},
     };
-    // Only names of the same first letter are compared whole.
+    // Only names of the same length and first letter are compared whole.
+    size_t length = strlen(name);
     char first = AsciiLower(name[0]);
     for (const auto& row : Members)
-        if (AsciiLower(row.name[0]) == first && AsciiEqualIgnoringCase(name, row.name))
+        if (row.length == length && AsciiLower(row.name[0]) == first && AsciiEqualIgnoringCase(name, row.name))
             return row.member;
     return FileMember::Other;
 }

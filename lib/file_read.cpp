@@ -9,6 +9,7 @@
 #include "exec/argument_expansion.h"
 #include "exec/eval_value.h"
 #include "exec/error_reporting.h"
+#include "exec/host_interface.h"
 #include "exec/messages.h"
 #include "exec/thread_settings.h"
 #include "lib/file_command_support.h"
@@ -25,7 +26,6 @@ namespace {
 // Without "*m" a read stops here: the largest size the conversion can be asked to handle.
 constexpr uint64_t DefaultReadLimit = 4294967293ull;
 
-SavedClipboardRestorer g_saved_clipboard_restorer = nullptr;
 
 struct ReadOptions {
     bool binary = false;       // *c
@@ -142,7 +142,6 @@ bool TryConvertToAnsi(const char* bytes, size_t size, uint32_t code_page, std::s
     return length != 0;
 }
 
-void SetSavedClipboardRestorer(SavedClipboardRestorer restorer) { g_saved_clipboard_restorer = restorer; }
 
 // FileRead, OutputVar, [Options ]Filename
 ResultCode RunFileRead(Line& line) {
@@ -187,7 +186,9 @@ ResultCode RunFileRead(Line& line) {
             return Failed(error);
         }
         if (into_clipboard) {
-            if (g_saved_clipboard_restorer && g_saved_clipboard_restorer(destination, static_cast<size_t>(got)) != Ok)
+            // The file's saved clipboard records (the binary form ClipboardAll produces) go
+            // to the host's clipboard, which reports its own error; without one nothing does.
+            if (g_host.clipboard && g_host.clipboard->assign_binary(destination, static_cast<size_t>(got)) != Ok)
                 return Fail;
             return Succeeded();
         }

@@ -112,7 +112,8 @@ ResultCode Compound(Line& line, Operation operation) {
                                                                            : left * right));
     }
     EvalToken current = VariableToken(&variable);
-    if (TokenNumberType(value) == FloatNumber || TokenNumberType(current) == FloatNumber) {
+    NumberType value_type = TokenNumberType(value);
+    if (value_type == FloatNumber || TokenNumberType(current) == FloatNumber) {
         double left = TokenToFloat(current);
         double right = TokenToFloat(value);
         switch (operation) {
@@ -128,7 +129,8 @@ ResultCode Compound(Line& line, Operation operation) {
         }
     }
     int64_t left = TokenToInteger(current);
-    int64_t right = TokenToInteger(value);
+    // Text known not to be a float reads as its integer (the value's text was classified above).
+    int64_t right = value.kind == TkOperand && !value.cached_integer ? TextToInteger(value.text) : TokenToInteger(value);
     auto u = [](int64_t n) { return static_cast<uint64_t>(n); };
     switch (operation) {
     case Operation::Add: return variable.Assign(Wrapping(u(left) + u(right)));

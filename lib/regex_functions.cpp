@@ -26,6 +26,29 @@ constexpr size_t MaxReferenceNameLength = 32;
 
 int VectorSize(const CompiledPattern& pattern) { return (pattern.capture_count + 1) * 3; }
 
+// The offset vector of one match, zero-filled: on the stack for patterns of up to 15
+// subpatterns, so that a match loop does not allocate on every call.
+class OffsetVector {
+public:
+    explicit OffsetVector(const CompiledPattern& pattern) {
+        size_t size = static_cast<size_t>(VectorSize(pattern));
+        if (size > LocalSize) {
+            heap_.assign(size, 0);
+            data_ = heap_.data();
+        }
+    }
+    OffsetVector(const OffsetVector&) = delete;
+    OffsetVector& operator=(const OffsetVector&) = delete;
+    int* data() { return data_; }
+    int operator[](size_t index) const { return data_[index]; }
+
+private:
+    static constexpr size_t LocalSize = 48;
+    int local_[LocalSize] = {};
+    std::vector<int> heap_;
+    int* data_ = local_;
+};
+
 // The subpattern variables each output variable's matches were stored in, so that a match
 // loop does not look its part1, part2... up by name on every pass. An entry stays right for as
 // long as its key and name match: variables live until the script exits, and a name looked up
@@ -40,17 +63,22 @@ struct KnownSubpatterns {
 };
 std::unordered_map<const Variable*, KnownSubpatterns> g_known_subpatterns;
 
-// The variable named `name` in `scope`, remembered in slot `slot` of `known`; null after an
-// error was reported.
-Variable* SubpatternVariable(KnownSubpatterns& known, size_t slot, const std::string& name, ScopeMode scope) {
-    if (slot >= known.slots.size())
-        known.slots.resize(slot + 1);
-    SubpatternSlot& entry = known.slots[slot];
-    if (!entry.variable || entry.name != name) {
-        entry.variable = LookupOrCreateVariable(scope, name.c_str(), name.size());
-        entry.name = entry.variable ? name : std::string();
+// The variable named `name` in `scope`, remembered in slot `slot` of `known` (for matches
+// made in `function`); null after an error was reported. Nothing of `known` is held across the
+// lookup: reporting an error may let another thread store matches meanwhile.
+Variable* SubpatternVariable(KnownSubpatterns& known, Func* function, size_t slot, const std::string& name,
+                             ScopeMode scope) {
+    if (known.function == function && slot < known.slots.size() && known.slots[slot].variable &&
+        known.slots[slot].name == name)
+        return known.slots[slot].variable;
+    Variable* variable = LookupOrCreateVariable(scope, name.c_str(), name.size());
+    if (variable && known.function == function) {
+        if (slot >= known.slots.size())
+            known.slots.resize(slot + 1);
+        known.slots[slot].name = name;
+        known.slots[slot].variable = variable;
     }
-    return entry.variable;
+    return variable;
 }
 
 // Inserts subpattern `number` of a match, converted as `conversion` asks ('U', 'L', 'T' or 0).
@@ -123,7 +151,7 @@ void RegExMatchFunction(EvalToken& result, EvalToken* parameters[], int count) {
     if (!pattern)
         return;
     size_t offset = StartingOffset(count > 3 ? TokenToInteger(*parameters[3]) : 1, haystack.length);
-    std::vector<int> vector(static_cast<size_t>(VectorSize(*pattern)));
+    OffsetVector vector(*pattern);
     MatchContext context{pattern, haystack.text, haystack.length};
     int match_result = ExecutePattern(*pattern, haystack.text, haystack.length, offset, 0, vector.data(),
                                       VectorSize(*pattern), &context);
@@ -298,15 +326,16 @@ ResultCode StoreMatch(Variable& output, Func* scope_function, const CompiledPatt
         int length = took_part ? vector[2 * number + 1] - start : 0;
         size_t slot = 2 * static_cast<size_t>(number);
         if (pattern.position_mode) {
-            Variable* position = SubpatternVariable(known, slot, output.name + std::string("Pos") + suffix, scope);
+            std::string position_name = output.name + std::string("Pos") + suffix;
+            Variable* position = SubpatternVariable(known, scope_function, slot, position_name, scope);
             code = position ? position->Assign(static_cast<int64_t>(took_part ? start + 1 : 0)) : Fail;
-            Variable* length_variable =
-                code == Ok ? SubpatternVariable(known, slot + 1, output.name + std::string("Len") + suffix, scope)
-                           : nullptr;
-            if (code == Ok)
+            if (code == Ok) {
+                std::string length_name = output.name + std::string("Len") + suffix;
+                Variable* length_variable = SubpatternVariable(known, scope_function, slot + 1, length_name, scope);
                 code = length_variable ? length_variable->Assign(static_cast<int64_t>(length)) : Fail;
+            }
         } else {
-            Variable* variable = SubpatternVariable(known, slot, output.name + suffix, scope);
+            Variable* variable = SubpatternVariable(known, scope_function, slot, output.name + suffix, scope);
             code = variable ? variable->Assign(subject + start, static_cast<size_t>(length)) : Fail;
         }
     }
@@ -318,7 +347,7 @@ bool RegExFindsMatch(const char* pattern_text, const char* text) {
     const CompiledPattern* pattern = CompilePatternCached(pattern_text, nullptr, nullptr, CompileErrors::Ignore);
     if (!pattern)
         return false;
-    std::vector<int> vector(static_cast<size_t>(VectorSize(*pattern)));
+    OffsetVector vector(*pattern);
     return ExecutePattern(*pattern, text, strlen(text), 0, 0, vector.data(), VectorSize(*pattern), nullptr) >= 0;
 }
 

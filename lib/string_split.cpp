@@ -50,23 +50,29 @@ ResultCode RunStringSplit(Line& line) {
         return count_variable->Assign(static_cast<int64_t>(0));
 
     ScopeMode scope = (count_variable->scope & ScopeLocal) ? ScopeMode::Local : ScopeMode::Global;
+    Func* function = g_current_function;
     SplitElements& known = g_split_elements[&line];
-    if (known.count_variable != count_variable || known.function != g_current_function) {
+    if (known.count_variable != count_variable || known.function != function) {
         known.count_variable = count_variable;
-        known.function = g_current_function;
+        known.function = function;
         known.variables.clear();
     }
+    // The key is checked again after each lookup: reporting an error may let another thread
+    // run this line for another array meanwhile.
+    auto still_known = [&] { return known.count_variable == count_variable && known.function == function; };
     int64_t count = 0;
     auto assign_next = [&](const char* text, size_t length) -> bool {
         size_t index = static_cast<size_t>(count++);
-        if (index == known.variables.size()) {
+        Variable* element = still_known() && index < known.variables.size() ? known.variables[index] : nullptr;
+        if (!element) {
             std::string element_name = array_name + std::to_string(count);
-            Variable* element = LookupOrCreateVariable(scope, element_name.c_str(), element_name.size());
+            element = LookupOrCreateVariable(scope, element_name.c_str(), element_name.size());
             if (!element)
                 return false;
-            known.variables.push_back(element);
+            if (still_known() && index == known.variables.size())
+                known.variables.push_back(element);
         }
-        return known.variables[index]->Assign(text, length) == Ok;
+        return element->Assign(text, length) == Ok;
     };
     auto omitted = [&omit](char c) { return c != '\0' && omit.find(c) != std::string::npos; };
 

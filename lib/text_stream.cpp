@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "loader/ascii_text.h"
 
@@ -17,23 +20,41 @@ constexpr size_t DirectReadThreshold = TextStream::BufferSize - 1;
 
 constexpr uint64_t EveryByte(unsigned char byte) { return 0x0101010101010101ull * byte; }
 
-// True when one of the eight bytes of `word` equals the byte that `pattern` repeats.
-constexpr bool HasByte(uint64_t word, uint64_t pattern) {
+// The high bit of each byte of `word` that equals the byte `pattern` repeats; bits above the
+// first such byte may be set wrongly (a borrow runs on), the lowest set bit never is.
+constexpr uint64_t BytesEqual(uint64_t word, uint64_t pattern) {
     uint64_t difference = word ^ pattern;
-    return ((difference - EveryByte(1)) & ~difference & EveryByte(0x80)) != 0;
+    return (difference - EveryByte(1)) & ~difference & EveryByte(0x80);
 }
 
 // The length of the run at `text` (at most `length` bytes) of ASCII bytes other than
 // `stop_one` and `stop_two`: the text that crosses the buffer as it is. Eight bytes are
-// looked at together while none of them ends the run.
+// looked at together (sixteen where the processor compares them at once); in the word that
+// ends the run, the lowest flagged byte (the first in memory, bytes being in little-endian
+// order here) is where it ends.
 size_t AsciiRunLength(const char* text, size_t length, unsigned char stop_one, unsigned char stop_two) {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first byte in memory is the lowest");
     size_t index = 0;
+#if defined(__SSE2__)
+    const __m128i one16 = _mm_set1_epi8(static_cast<char>(stop_one));
+    const __m128i two16 = _mm_set1_epi8(static_cast<char>(stop_two));
+    while (index + 16 <= length) {
+        __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + index));
+        __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(block, one16), _mm_cmpeq_epi8(block, two16));
+        // A byte's high bit is set when it is 0x80 or above or equals a stop byte.
+        int flagged = _mm_movemask_epi8(_mm_or_si128(block, hits));
+        if (flagged)
+            return index + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(flagged)));
+        index += 16;
+    }
+#endif
     const uint64_t one = EveryByte(stop_one), two = EveryByte(stop_two);
     while (index + 8 <= length) {
         uint64_t word;
         memcpy(&word, text + index, 8);
-        if ((word & EveryByte(0x80)) || HasByte(word, one) || HasByte(word, two))
-            break;
+        uint64_t stops = (word & EveryByte(0x80)) | BytesEqual(word, one) | BytesEqual(word, two);
+        if (stops)
+            return index + static_cast<size_t>(__builtin_ctzll(stops)) / 8;
         index += 8;
     }
     while (index < length) {

@@ -147,7 +147,7 @@ enum DirectiveOutcome : int {
 void ResetLoadSettings();
 
 // #MenuMaskKey resolves its key name through the key-name conversions (current keyboard
-// layout). They belong to the keyboard subsystem, which installs its converter here; without
-// one every name counts as unknown. The converter returns 0 for an unknown name.
+// layout). They belong to the keyboard subsystem, whose converter comes with the host
+// interface; without one every name counts as unknown. The converter returns 0 for an unknown name.
 using KeyNameToVkConverter = int (*)(const char* key_name);
 void SetMenuMaskKeyConverter(KeyNameToVkConverter converter);

@@ -50,8 +50,8 @@ int AltTabActionCode(const char* word);
 
 // --- Key names ---
 
-// Key names depend on the keyboard layout and belong to the keyboard subsystem, which installs
-// these routines. Until then IsValidHotkeyName checks only the shape of a hotkey (modifier
+// Key names depend on the keyboard layout and belong to the keyboard subsystem, whose routines
+// come with the host interface. Until then IsValidHotkeyName checks only the shape of a hotkey (modifier
 // symbols, "&" combinations, " Up", and keys that are a single character or a word of letters,
 // digits and underscores), and no action counts as a key name, so nothing is a remapping.
 struct HotkeyLoaderServices {

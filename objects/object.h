@@ -69,10 +69,11 @@ struct Object : ObjectBase {
     // the order of release) looks at positions. Without an index the range is always in order.
     TextKeyIndex* text_index = nullptr;
     int32_t sorted_text_count = 0;
-    // Which of the meta-function keys "__Get", "__Set" and "__Call" (bits 1 << mode) the
-    // object has, kept by insertion and removal of text keys: most objects have none, and
-    // every access through a base would otherwise search for them.
-    uint8_t meta_function_keys = 0;
+    // Which of the keys "__Get", "__Set", "__Call" (the meta-functions, bits 1 << mode) and
+    // "__Class" (SpecialKeyClass) the object has, kept by insertion and removal of text keys:
+    // most objects have none, and every access through a base, and every object's end, would
+    // otherwise search for them.
+    uint8_t special_keys = 0;
 
     // A new empty Object with one reference, or null when memory runs out.
     static Object* Create();
@@ -87,10 +88,7 @@ struct Object : ObjectBase {
     Field* LocateField(const FieldKey& key, int* position);
     // The same with *position in the order of keys also for an indexed object's text keys
     // (which it first puts in order): for ranges of keys.
-    Field* LocateInOrder(const FieldKey& key, int* position) {
-        SortTextKeys();
-        return SearchInOrder(key, position);
-    }
+    Field* LocateInOrder(const FieldKey& key, int* position);
     Field* FindTextField(const char* name) {
         FieldKey key;
         key.kind = KeyKind::Text;
@@ -101,9 +99,11 @@ struct Object : ObjectBase {
     // Inserts a field holding the empty text at `position` (from LocateField): a text key is
     // copied to the heap, an object key gains a reference. Null when memory runs out.
     Field* InsertField(int position, const FieldKey& key);
-    // Stores a value (see the definition for how tokens become values). False when memory ran
-    // out; the field then keeps its old value or is empty.
-    bool SetFieldValue(Field& field, const EvalToken& value);
+    // Stores a value (see the definition for how tokens become values) and, with `copy_to`,
+    // copies what was stored into that result. An object the field held is released last, so
+    // `field` may be gone when this returns. False when memory ran out; the field then keeps
+    // its old value or is empty.
+    bool SetFieldValue(Field& field, const EvalToken& value, EvalToken* copy_to = nullptr);
     // Inserts `count` fields at `position` with integer keys first_key, first_key + 1, ...
     // holding the values, and adds `count` to every integer key after them. False when
     // memory runs out (nothing inserted).
@@ -136,8 +136,9 @@ protected:
     ~Object() override;
 
 private:
-    // Binary search of the key's range (text keys in order only).
-    Field* SearchInOrder(const FieldKey& key, int* position);
+    bool StoreFieldValue(Field& field, const EvalToken& value);
+    // Binary search of the text range (in order only).
+    Field* SearchTextInOrder(const char* text, int* position);
     void MergeUnsortedTextKeys();
     // Indexes the text keys of an object that has many; false (and no index) when memory
     // runs out.
@@ -174,8 +175,9 @@ void ResolveKey(const EvalToken& token, FieldKey& key, std::string& text_holder)
 // The ordering of text keys: ASCII letters folded, bytes compared unsigned.
 int CompareTextKeys(const char* left, const char* right);
 // 1 << mode when the key names the meta-function of that mode ("__Get", "__Set", "__Call"),
-// else 0.
-uint8_t MetaFunctionKeyBit(const char* key);
+// SpecialKeyClass for "__Class", else 0.
+constexpr uint8_t SpecialKeyClass = 1 << 3;
+uint8_t SpecialKeyBit(const char* key);
 
 // --- Invoking ---
 

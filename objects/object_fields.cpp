@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "exec/eval_value.h"
@@ -21,6 +22,8 @@ constexpr int InitialFieldCapacity = 4;
 // Below this many text keys a binary search is as quick as hashing, and the object needs no
 // index.
 constexpr int TextIndexThreshold = 16;
+// Up to this many keys out of order are put in place one by one; more are sorted and merged.
+constexpr int SmallMerge = 8;
 
 bool StartsMemberName(const char* text) {
     char first = AsciiLower(text[0]);
@@ -129,15 +132,17 @@ int CompareTextKeys(const char* left, const char* right) {
     }
 }
 
-uint8_t MetaFunctionKeyBit(const char* key) {
+uint8_t SpecialKeyBit(const char* key) {
     if (key[0] != '_' || key[1] != '_')
         return 0;
     if (AsciiEqualIgnoringCase(key + 2, "Get"))
-        return 1 << 0;
+        return 1 << InvokeGet;
     if (AsciiEqualIgnoringCase(key + 2, "Set"))
-        return 1 << 1;
+        return 1 << InvokeSet;
     if (AsciiEqualIgnoringCase(key + 2, "Call"))
-        return 1 << 2;
+        return 1 << InvokeCall;
+    if (AsciiEqualIgnoringCase(key + 2, "Class"))
+        return SpecialKeyClass;
     return 0;
 }
 
@@ -219,20 +224,6 @@ void ResolveKey(const EvalToken& token, FieldKey& key, std::string& text_holder)
 // --- Search and insertion ---
 
 Field* Object::LocateField(const FieldKey& key, int* position) {
-    if (key.kind == KeyKind::Text &&
-        (text_index || (field_count - object_key_end >= TextIndexThreshold && BuildTextIndex()))) {
-        int place = text_index->Find(key.text, TextKeyIndex::Hash(key.text), fields + object_key_end);
-        if (place < 0) {
-            *position = field_count;
-            return nullptr;
-        }
-        *position = object_key_end + place;
-        return &fields[*position];
-    }
-    return SearchInOrder(key, position);
-}
-
-Field* Object::SearchInOrder(const FieldKey& key, int* position) {
     switch (key.kind) {
     case KeyKind::Integer: {
         int high = integer_key_end - 1;
@@ -261,12 +252,30 @@ Field* Object::SearchInOrder(const FieldKey& key, int* position) {
             return wanted < other ? -1 : wanted > other;
         });
     }
-    default: {
-        const char* wanted = key.text;
-        return BinarySearch(fields, object_key_end, field_count - 1, position,
-                            [wanted](const Field& field) { return CompareTextKeys(wanted, field.text_key); });
+    default:
+        if (text_index || (field_count - object_key_end >= TextIndexThreshold && BuildTextIndex())) {
+            int place = text_index->Find(key.text, TextKeyIndex::Hash(key.text), fields + object_key_end);
+            if (place < 0) {
+                *position = field_count;
+                return nullptr;
+            }
+            *position = object_key_end + place;
+            return &fields[*position];
+        }
+        return SearchTextInOrder(key.text, position);
     }
-    }
+}
+
+Field* Object::LocateInOrder(const FieldKey& key, int* position) {
+    if (key.kind != KeyKind::Text)
+        return LocateField(key, position);
+    SortTextKeys();
+    return SearchTextInOrder(key.text, position);
+}
+
+Field* Object::SearchTextInOrder(const char* text, int* position) {
+    return BinarySearch(fields, object_key_end, field_count - 1, position,
+                        [text](const Field& field) { return CompareTextKeys(text, field.text_key); });
 }
 
 bool Object::ResizeTo(int new_capacity) {
@@ -324,7 +333,7 @@ Field* Object::InsertField(int position, const FieldKey& key) {
         break;
     default:
         field.text_key = text_key;
-        meta_function_keys |= MetaFunctionKeyBit(text_key);
+        special_keys |= SpecialKeyBit(text_key);
         if (text_index) {
             int place = position - object_key_end;
             // Keys that come in order keep the range in order.
@@ -342,7 +351,25 @@ Field* Object::InsertField(int position, const FieldKey& key) {
 
 // --- Values ---
 
-bool Object::SetFieldValue(Field& field, const EvalToken& value) {
+bool Object::SetFieldValue(Field& field, const EvalToken& value, EvalToken* copy_to) {
+    // An object held is released last, after the field is done with: its __Delete may change
+    // this object (and move or free the field).
+    IObject* old_object = nullptr;
+    if (field.type == FieldObject) {
+        old_object = field.object;
+        field.type = FieldText;
+        field.text = g_empty_field_text;
+        field.size = 0;
+    }
+    bool stored = StoreFieldValue(field, value);
+    if (stored && copy_to)
+        CopyValueToResult(field, *copy_to);
+    if (old_object)
+        old_object->Release();
+    return stored;
+}
+
+bool Object::StoreFieldValue(Field& field, const EvalToken& value) {
     switch (value.kind) {
     case TkInteger:
         FreeValue(field);
@@ -372,7 +399,7 @@ bool Object::SetFieldValue(Field& field, const EvalToken& value) {
     case TkVar: {
         Variable& variable = *value.variable->Target();
         if (variable.attributes & AttributeObject)
-            return SetFieldValue(field, [&] {
+            return StoreFieldValue(field, [&] {
                 EvalToken object{};
                 object.kind = TkObject;
                 object.object = variable.value.object;
@@ -380,9 +407,9 @@ bool Object::SetFieldValue(Field& field, const EvalToken& value) {
             }());
         if (variable.kind == KindOrdinary) {
             if (variable.attributes & AttributeIntegerValid)
-                return SetFieldValue(field, IntegerToken(variable.value.integer));
+                return StoreFieldValue(field, IntegerToken(variable.value.integer));
             if (variable.attributes & AttributeDoubleValid)
-                return SetFieldValue(field, FloatToken(variable.value.number));
+                return StoreFieldValue(field, FloatToken(variable.value.number));
             return AssignText(field, variable.Contents(), variable.length);
         }
         size_t length = variable.GetText(nullptr);
@@ -445,8 +472,9 @@ bool Object::InsertRun(int position, int32_t first_key, EvalToken* const values[
     object_key_end += count;
     for (int i = position + count; i < integer_key_end; ++i)
         fields[i].integer_key += count;
+    // New fields hold nothing to release first.
     for (int i = 0; i < count; ++i)
-        SetFieldValue(fields[position + i], *values[i]);
+        StoreFieldValue(fields[position + i], *values[i]);
     return true;
 }
 
@@ -470,7 +498,7 @@ Object* Object::CloneFrom(int offset) {
                 clone->Release();  // this field is not counted yet, so it owns nothing
                 return nullptr;
             }
-            clone->meta_function_keys |= MetaFunctionKeyBit(copy.text_key);
+            clone->special_keys |= SpecialKeyBit(copy.text_key);
         } else if (offset + i >= integer_key_end) {
             copy.object_key->AddRef();
         }
@@ -498,6 +526,28 @@ Object* Object::CloneFrom(int offset) {
 }
 
 void Object::RemoveFields(int first, int end) {
+    if (end <= first)
+        return;
+    // Objects among the values and keys are released once the array is consistent again: a
+    // released object's __Delete may change this object. (Without memory for the list they
+    // go as they are met.)
+    int object_count = 0;
+    for (int i = first; i < end; ++i)
+        object_count += (fields[i].type == FieldObject) + (i >= integer_key_end && i < object_key_end);
+    IObject* local_pending[8];
+    std::unique_ptr<IObject*[]> heap_pending;
+    IObject** pending = local_pending;
+    if (object_count > static_cast<int>(sizeof local_pending / sizeof local_pending[0])) {
+        heap_pending.reset(new (std::nothrow) IObject*[static_cast<size_t>(object_count)]);
+        pending = heap_pending.get();
+    }
+    int pending_count = 0;
+    auto release = [&](IObject* object) {
+        if (pending)
+            pending[pending_count++] = object;
+        else
+            object->Release();
+    };
     if (text_index) {
         int text_first = std::max(first, object_key_end) - object_key_end, text_end = end - object_key_end;
         if (text_end > text_first) {
@@ -507,17 +557,20 @@ void Object::RemoveFields(int first, int end) {
     }
     for (int i = first; i < end; ++i) {
         Field& field = fields[i];
+        if (field.type == FieldObject) {
+            release(field.object);
+            field.type = FieldText;
+            field.size = 0;
+        }
         FreeValue(field);
         if (i >= object_key_end) {
-            meta_function_keys &= static_cast<uint8_t>(~MetaFunctionKeyBit(field.text_key));
+            special_keys &= static_cast<uint8_t>(~SpecialKeyBit(field.text_key));
             free(field.text_key);
         } else if (i >= integer_key_end) {
-            field.object_key->Release();
+            release(field.object_key);
         }
     }
     int removed = end - first;
-    if (removed <= 0)
-        return;
     memmove(static_cast<void*>(fields + first), static_cast<void*>(fields + end),
             sizeof(Field) * static_cast<size_t>(field_count - end));
     field_count -= removed;
@@ -528,6 +581,8 @@ void Object::RemoveFields(int first, int end) {
     object_key_end -= integer_removed + object_removed;
     if (text_index && field_count - object_key_end < TextIndexThreshold / 2)
         DropTextIndex();
+    for (int i = 0; i < pending_count; ++i)
+        pending[i]->Release();
 }
 
 // --- The text-key index ---
@@ -571,7 +626,7 @@ void Object::ReleaseAllFields() {
         else if (object_key)
             field.object_key->Release();
     }
-    meta_function_keys = 0;
+    special_keys = 0;
 }
 
 void Object::ForgetTextIndex() {
@@ -590,6 +645,22 @@ void Object::ForgetTextIndex() {
 void Object::MergeUnsortedTextKeys() {
     Field* text = fields + object_key_end;
     int count = field_count - object_key_end;
+    if (count - sorted_text_count <= SmallMerge) {
+        // A few keys (as when a loop adds keys while it enumerates): each is moved into its
+        // place as an insertion in order would have put it, without rehashing every key.
+        while (sorted_text_count < count) {
+            Field moving = text[sorted_text_count];
+            int place;
+            BinarySearch(text, 0, sorted_text_count - 1, &place,
+                         [&moving](const Field& field) { return CompareTextKeys(moving.text_key, field.text_key); });
+            memmove(static_cast<void*>(text + place + 1), static_cast<void*>(text + place),
+                    sizeof(Field) * static_cast<size_t>(sorted_text_count - place));
+            text[place] = moving;
+            text_index->MovePlace(sorted_text_count, place);
+            ++sorted_text_count;
+        }
+        return;
+    }
     // Keys are distinct, so neither step needs to be stable; inplace_merge manages without
     // memory when none can be had.
     std::sort(text + sorted_text_count, text + count, TextKeyLess);

@@ -99,7 +99,8 @@ ResultCode Object::Invoke(EvalToken& result, EvalToken& this_token, int flags, E
     int mode = InvokeMode(flags);
     bool via_base = (flags & InvokeViaBase) != 0;
 
-    if ((flags & InvokeMeta) && (meta_function_keys & (1 << mode))) {
+    uint8_t meta_bit = mode == InvokeGet ? 1 << InvokeGet : mode == InvokeSet ? 1 << InvokeSet : 1 << InvokeCall;
+    if ((flags & InvokeMeta) && (special_keys & meta_bit)) {
         const char* meta_name = mode == InvokeGet ? "__Get" : mode == InvokeSet ? "__Set" : "__Call";
         if (Field* meta = FindTextField(meta_name)) {
             ParameterList list(&this_token, parameters, parameter_count);
@@ -179,9 +180,7 @@ ResultCode Object::Invoke(EvalToken& result, EvalToken& this_token, int flags, E
                 if (!field)
                     return Ok;
             }
-            if (!SetFieldValue(*field, *parameters[parameter_count - 1]))
-                return Ok;
-            CopyValueToResult(*field, result);
+            SetFieldValue(*field, *parameters[parameter_count - 1], &result);
             return Ok;
         }
         if (!field)
@@ -252,7 +251,7 @@ ResultCode CallField(const Field& field, EvalToken* parameters[], int count, Eva
 // --- The end of an object ---
 
 bool Object::Delete() {
-    if (base && !FindTextField("__Class")) {
+    if (base && !(special_keys & SpecialKeyClass)) {
         // Lines run by __Delete get an expansion buffer of their own: the one in use may
         // still hold texts of the line whose release got us here.
         DetachedExpansionBuffer detached = DetachExpansionBuffer();

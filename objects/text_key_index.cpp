@@ -105,8 +105,18 @@ void TextKeyIndex::RemoveRange(int first, int end, const Field* text_fields) {
     }
     int removed = end - first;
     for (uint32_t i = 0; i <= mask_; ++i)
-        if (slots_[i].place >= end)
-            slots_[i].place -= removed;
+        slots_[i].place -= removed * static_cast<int32_t>(slots_[i].place >= end);
+}
+
+void TextKeyIndex::MovePlace(int from, int to) {
+    if (!slots_)
+        return;
+    // Without branches: which slots move is as good as random.
+    for (uint32_t i = 0; i <= mask_; ++i) {
+        int32_t place = slots_[i].place;
+        int32_t shifted = place + static_cast<int32_t>(place >= to && place < from);
+        slots_[i].place = place == from ? to : shifted;
+    }
 }
 
 void TextKeyIndex::Rebuild(const Field* text_fields, int count) {

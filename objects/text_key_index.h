@@ -26,6 +26,8 @@ public:
     // Drops the keys of text_fields[first, end) and moves the places after them down to close
     // the gap, as the field array does.
     void RemoveRange(int first, int end, const Field* text_fields);
+    // The key at place `from` moved down to `to`, and those at [to, from) up by one.
+    void MovePlace(int from, int to);
     // Forgets every key and records those of text_fields[0, count) (after the fields moved).
     void Rebuild(const Field* text_fields, int count);
 

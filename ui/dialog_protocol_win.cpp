@@ -39,8 +39,8 @@ void CALLBACK EndTimedOutMsgBox(HWND dialog, UINT, UINT_PTR id, DWORD) {
 // The notice, handled by the main window when the dialog's own loop first runs: the dialog
 // now exists, hidden or shown.
 void OnDialogShowing(LPARAM timeout) {
-    if (g_message_loop_hooks.close_open_clipboard)
-        g_message_loop_hooks.close_open_clipboard();
+    if (g_host.close_open_clipboard)
+        g_host.close_open_clipboard();
     HWND dialog = nullptr;
     EnumWindows(FindDialogOfProcess, reinterpret_cast<LPARAM>(&dialog));
     if (!dialog)

@@ -11,6 +11,7 @@
 #include <vector>
 
 struct Label;
+struct ThreadSettings;
 struct Variable;
 
 // A coordinate, size or margin not given; in Show and MinSize/MaxSize, centre or "the size
@@ -156,6 +157,12 @@ GuiWindow* FindGuiWindowOfChild(HWND child);
 
 void AddGuiReference(GuiWindow* window);
 void ReleaseGuiReference(GuiWindow* window);
+// Releases the references a thread holds (its window, default window and dialog owner) when
+// it ends; the host hands it to the engine.
+void ReleaseThreadGuiReferences(ThreadSettings& thread);
+// A_Gui, A_GuiControl, A_GuiEvent's dropped files, A_GuiWidth and A_GuiHeight.
+struct BuiltInVariableSources;
+void AddGuiVariableSources(BuiltInVariableSources& sources);
 
 // The current thread's default window, found again by name when the one held was destroyed;
 // null when the thread has none yet (commands then take the window named "1").

@@ -571,13 +571,6 @@ std::string CurrentDroppedFiles() {
     return files;
 }
 
-void ReleaseThreadGuiReferences(ThreadSettings& thread) {
-    ReleaseGuiReference(thread.gui_window);
-    ReleaseGuiReference(thread.default_gui_window);
-    ReleaseGuiReference(thread.dialog_owner);
-    thread.gui_window = thread.default_gui_window = thread.dialog_owner = nullptr;
-}
-
 HWND HandleOfWindow(const GuiWindow* window) { return window ? window->hwnd : nullptr; }
 
 // A message monitor's thread for a message to a script window or one of its controls.
@@ -643,6 +636,13 @@ bool TranslateGuiMessage(void* data) {
 }
 
 }  // namespace
+
+void ReleaseThreadGuiReferences(ThreadSettings& thread) {
+    ReleaseGuiReference(thread.gui_window);
+    ReleaseGuiReference(thread.default_gui_window);
+    ReleaseGuiReference(thread.dialog_owner);
+    thread.gui_window = thread.default_gui_window = thread.dialog_owner = nullptr;
+}
 
 // --- The registry ---
 
@@ -894,14 +894,16 @@ void PostGuiEvent(GuiWindow& window, uint32_t control_index, uint32_t code, LPAR
                  information);
 }
 
+void AddGuiVariableSources(BuiltInVariableSources& sources) {
+    sources.gui_name = CurrentGuiName;
+    sources.gui_control = CurrentGuiControl;
+    sources.dropped_files = CurrentDroppedFiles;
+    sources.gui_size = CurrentGuiSize;
+}
+
 void RegisterGuiWindowServices() {
     SetEventMessageHandler(EventMessage::GuiAction, HandleGuiActionMessage);
-    SetGuiReferenceReleaser(ReleaseThreadGuiReferences);
     g_gui_window_handle = HandleOfWindow;
-    g_builtin_variable_sources.gui_name = CurrentGuiName;
-    g_builtin_variable_sources.gui_control = CurrentGuiControl;
-    g_builtin_variable_sources.dropped_files = CurrentDroppedFiles;
-    g_builtin_variable_sources.gui_size = CurrentGuiSize;
     g_message_loop_hooks.translate_gui_message = TranslateGuiMessage;
     SetMonitorWindowResolver(ResolveMonitoredWindow);
 }

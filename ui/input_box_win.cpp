@@ -92,8 +92,8 @@ void LayOut(HWND dialog, int width, int height) {
 }
 
 void Initialise(HWND dialog, InputBoxSlot& slot) {
-    if (g_message_loop_hooks.close_open_clipboard)
-        g_message_loop_hooks.close_open_clipboard();
+    if (g_host.close_open_clipboard)
+        g_host.close_open_clipboard();
     slot.dialog = dialog;
     HWND edit = GetDlgItem(dialog, IDC_INPUTBOX_EDIT);
     if (slot.hide)

@@ -67,9 +67,12 @@ void RegisterMenuRoutines() {
     SetEventMessageHandler(EventMessage::MenuItem, HandleMenuItemMessage);
     SetMenuBarChoiceApplier(ApplyMenuBarChoice);
     TrayMenu();
-    g_builtin_variable_sources.menu_item_position = ThisMenuItemPosition;
-    g_builtin_variable_sources.icon_hidden = [] { return g_load_settings.no_tray_icon || !TrayIconExists(); };
-    g_builtin_variable_sources.icon_tip = [] { return std::string(g_custom_tray.tip); };
-    g_builtin_variable_sources.icon_file = [] { return std::string(g_custom_tray.file); };
-    g_builtin_variable_sources.icon_number = [] { return g_custom_tray.small_icon ? g_custom_tray.number : 0; };
+}
+
+void AddMenuVariableSources(BuiltInVariableSources& sources) {
+    sources.menu_item_position = ThisMenuItemPosition;
+    sources.icon_hidden = [] { return g_load_settings.no_tray_icon || !TrayIconExists(); };
+    sources.icon_tip = [] { return std::string(g_custom_tray.tip); };
+    sources.icon_file = [] { return std::string(g_custom_tray.file); };
+    sources.icon_number = [] { return g_custom_tray.small_icon ? g_custom_tray.number : 0; };
 }

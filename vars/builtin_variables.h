@@ -35,6 +35,7 @@ struct BuiltInVariableSources {
     // without it the event information.
     uint32_t (*gui_size)() = nullptr;
 };
+// Filled from the host interface when it is installed.
 extern BuiltInVariableSources g_builtin_variable_sources;
 
 // Puts every getter of this file's variables and of the time variables into the built-in

@@ -245,8 +245,8 @@ void WarnLocalsSameAsGlobals();
 
 // --- Services of other subsystems ---
 
-// The clipboard variables read and write the system clipboard through the clipboard
-// subsystem. Without it installed the clipboard reads as empty and writes are dropped.
+// The clipboard variables read and write the system clipboard through the host's routines
+// (HostInterface::clipboard). Without them the clipboard reads as empty and writes are dropped.
 struct ClipboardRoutines {
     // Puts text on the clipboard. Returns Fail after reporting.
     ResultCode (*assign_text)(const char* text, size_t length) = nullptr;
@@ -262,6 +262,7 @@ struct ClipboardRoutines {
     // True, once, after a read of the clipboard failed and was reported.
     bool (*take_read_failure)() = nullptr;
 };
+// Installing the host interface hands these to the variables.
 void SetClipboardRoutines(const ClipboardRoutines& routines);
 // A failed clipboard read has been reported as a run-time error, which ends the thread like
 // any other: the reader (the evaluator, the argument expansion, a command) asks this after

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "exec/host_interface.h"
 #include "exec/messages.h"
 
 namespace {
@@ -93,7 +94,10 @@ TEST_F(ArgumentExpansionTest, ALineAboveMaxMemFailsWithTheMessage) {
 
 TEST_F(ArgumentExpansionTest, LargeBuffersAreReleasedByTheTimer) {
     ReleaseLargeExpansionBuffer();  // whatever an earlier test left in the slot
-    SetExpansionReleaseTimer(CountTimerArm);
+    HostInterface saved_host = g_host;
+    HostInterface counting_host = g_host;
+    counting_host.arm_expansion_release_timer = CountTimerArm;
+    InstallHostInterface(counting_host);
     g_timer_arms = 0;
     ASSERT_EQ(Run("big_s := \"0123456789abcdef\""), Ok);
     for (int i = 0; i < 18; ++i)  // 16 bytes doubled 18 times: 4 MB
@@ -107,7 +111,7 @@ TEST_F(ArgumentExpansionTest, LargeBuffersAreReleasedByTheTimer) {
     EXPECT_GE(g_timer_arms, 1);
     ReleaseLargeExpansionBuffer();
     EXPECT_EQ(LargeExpansionBufferCount(), before);
-    SetExpansionReleaseTimer(nullptr);
+    InstallHostInterface(saved_host);
     ASSERT_EQ(Run("big_s := \"\""), Ok);
 }
 

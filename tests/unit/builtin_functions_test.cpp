@@ -114,9 +114,11 @@ TEST(BuiltInFunctionTable, RoutinesOfTheRows) {
         EXPECT_EQ(routine(row.name), routine(row.shares_routine_with)) << row.name;
     }
     EXPECT_NE(routine("Ceil"), routine("Round"));
-    for (const char* name : {"StrLen", "RegExMatch", "NumGet", "FileOpen", "IsFunc", "Object", "Exception", "OnMessage"})
+    // GetKeyState natively still reads joystick controls (as for joysticks that are not there).
+    for (const char* name :
+         {"StrLen", "RegExMatch", "NumGet", "FileOpen", "IsFunc", "Object", "Exception", "OnMessage", "GetKeyState"})
         EXPECT_NE(routine(name), nullptr) << name;
-    for (const char* name : {"DllCall", "RegisterCallback", "ComObjCreate", "ComObjAnything", "GetKeyState",
+    for (const char* name : {"DllCall", "RegisterCallback", "ComObjCreate", "ComObjAnything",
                              "WinExist", "LV_Add", "TV_GetText", "SB_SetIcon", "IL_Create"})
         EXPECT_EQ(routine(name), nullptr) << name;
 }

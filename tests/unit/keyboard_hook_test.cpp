@@ -27,6 +27,12 @@ Vk VkOf(const std::string& name) {
     if (name == "Tab") return VkTab;
     if (name == "LAlt") return VkLMenu;
     if (name == "Del") return VkDelete;
+    if (name == "Home") return VkHome;
+    if (name == "Numpad7") return VkNumpad0 + 7;
+    if (name == "Esc") return VkEscape;
+    if (name == "RAlt") return VkRMenu;
+    if (name == "NumLock") return VkNumlock;
+    if (name == "CapsLock") return VkCapital;
     if (name.size() == 1) return static_cast<Vk>(toupper(name[0]));
     return 0;
 }
@@ -58,7 +64,8 @@ protected:
             ASSERT_NE(CreateHotkey(nullptr, 0, name, settings, nullptr), nullptr) << name;
         ApplyHotkeyRegistrations();  // nothing registers natively: all go to the hook
     }
-    // "+a -a": runs the events, returns the verdicts ("P" passed, "S" suppressed).
+    // "+a -a": runs the events, returns the verdicts ("P" passed, "S" suppressed). A token may
+    // end in "@tick" (default 1000).
     static std::string Run(const std::string& events) {
         std::string verdicts;
         size_t start = 0;
@@ -72,8 +79,9 @@ protected:
             event.key_up = token[0] == '-';
             if (token[0] == '!')
                 event.extra_info = MarkerIgnore, event.injected = true;
-            event.vk = VkOf(token.substr(1));
-            event.tick = 1000;
+            size_t at = token.find('@');
+            event.vk = VkOf(token.substr(1, at == std::string::npos ? std::string::npos : at - 1));
+            event.tick = at == std::string::npos ? 1000 : static_cast<uint32_t>(std::stoul(token.substr(at + 1)));
             verdicts += ProcessKeyboardEvent(event) == HookVerdict::Pass ? 'P' : 'S';
         }
         return verdicts;
@@ -168,6 +176,142 @@ TEST_F(KeyboardHookTest, AltTabCombination) {
     EXPECT_EQ(g_sent, "+164 -163 +9 -9 +9 -9 -164 ");
     EXPECT_EQ(g_modifiers_logical, 0);
     EXPECT_EQ(Posted(), "");
+}
+
+// With NumLock on and Shift held, the system itself releases Shift before a keypad key (which
+// then arrives as its navigation meaning) and presses Shift again after it. The user's Shift
+// stays physically down throughout; only a real release, later, lets it up.
+TEST_F(KeyboardHookTest, SystemShiftAroundTheKeypad) {
+    static bool num_lock;
+    g_hook_services.num_lock_on = [] { return num_lock; };
+    const struct {
+        bool num_lock;
+        const char* events;
+        bool shift_down;  // physically, after the events
+    } cases[] = {
+        {true, "+LShift@900 -LShift@1000 +Home@1001", true},
+        {true, "+LShift@900 -LShift@1000 +Home@1001 -Home@1100 +LShift@1101", true},
+        {true, "+LShift@900 -LShift@1000 +Home@1001 -Home@1100 +LShift@1101 -LShift@2000", false},
+        // The fake press comes after the user let Shift go: it must not hold Shift down.
+        {true, "+LShift@900 -LShift@1000 +Home@1001 -LShift@1050 -Home@1100 +LShift@1101", false},
+        {true, "+Numpad7@900 -Numpad7@950 +LShift@1000", true},   // digits: no fake Shift
+        {true, "+LShift@900 -LShift@1000 +Home@1100", false},     // too late to be the system's
+        {false, "+LShift@900 -LShift@1000 +Home@1001", false},    // NumLock off: a real release
+    };
+    for (const auto& row : cases) {
+        SetUp();
+        g_hook_services.num_lock_on = [] { return num_lock; };
+        num_lock = row.num_lock;
+        Define({"$a"});
+        Run(row.events);
+        EXPECT_EQ((g_modifiers_physical & ModLShift) != 0, row.shift_down) << row.events;
+        EXPECT_EQ(g_physical_key_state[VkLShift] != 0, row.shift_down) << row.events;
+    }
+}
+
+// Esc while the switcher the hook's Alt-Tab opened is up: Esc reaches the switcher and the
+// logical Alt comes up with it, the user's Esc itself is suppressed.
+TEST_F(KeyboardHookTest, EscapeInTheAltTabSwitcher) {
+    static bool switcher;
+    static std::string sent;
+    const struct {
+        bool switcher;
+        const char* events;
+        const char* verdicts;
+        const char* sent;
+    } cases[] = {
+        {true, "+LAlt +Tab -Tab +Esc", "PPPS", "+27 -164 "},
+        {true, "+RAlt +Tab -Tab +Esc", "PPPS", "+27 -165 "},
+        {false, "+LAlt +Tab -Tab +Esc", "PPPP", ""},   // no switcher of the hook's: an ordinary Esc
+        {true, "+LAlt +Tab -Tab -LAlt +Esc", "PPPPP", ""},  // Alt's release closed the menu
+        {true, "+Esc", "P", ""},
+    };
+    for (const auto& row : cases) {
+        SetUp();
+        g_hook_services.alt_tab_switcher_shown = [] { return switcher; };
+        g_hook_services.send_key = [](Vk vk, Sc, bool up, uintptr_t marker) {
+            if (marker == MarkerCountModifiers)
+                sent += (up ? "-" : "+") + std::to_string(vk) + " ";
+        };
+        switcher = row.switcher;
+        sent.clear();
+        Define({"$a"});
+        EXPECT_EQ(Run(row.events), row.verdicts) << row.events;
+        EXPECT_EQ(sent, row.sent) << row.events;
+    }
+}
+
+// Keys whose own function the hook must give back: a prefix none of whose combinations can
+// fire now, NumLock whose suppressed press the system has already toggled, a lock key prefix
+// that fires its own hotkey on release; and an Alt-Tab action on a bare key while the
+// switcher holds Alt. Sent keys: "+" press, "-" release, "*" marked as physical.
+TEST_F(KeyboardHookTest, KeysTheHookGivesBack) {
+    static std::string sent;
+    const struct {
+        std::vector<const char*> hotkeys;
+        uint16_t action;       // of the last hotkey: an Alt-Tab action instead of a label
+        bool criterion_fails;  // the hotkeys' variants are for a window that is not active
+        bool lock_key_forced;  // SetCapsLockState AlwaysOn and the like
+        const char* events;
+        const char* verdicts;
+        const char* sent;
+    } cases[] = {
+        {{"a & b"}, 0, true, false, "+a -a", "PP", ""},
+        {{"a & b"}, 0, true, false, "+a +b -b -a", "PPPP", ""},
+        {{"a & b"}, 0, false, false, "+a -a", "SS", ""},
+        {{"$NumLock"}, 0, false, false, "+NumLock", "S", "-144 +144 -144 +144 "},
+        {{"CapsLock & a", "CapsLock"}, 0, false, false, "+CapsLock -CapsLock", "PS", "*20 +20 -20 "},
+        {{"CapsLock & a"}, 0, false, false, "+CapsLock +a -a -CapsLock", "PSSS", "*20 +20 -20 "},
+        // Held in its state, the lock key is blocked: nothing to toggle back.
+        {{"CapsLock & a"}, 0, false, true, "+CapsLock +a -a -CapsLock", "SSSS", ""},
+        {{"Esc"}, HookActionAltTabMenuDismiss, false, false, "+LAlt +Tab -Tab +Esc", "PPPS", "-164 "},
+        {{"Esc"}, HookActionAltTabMenuDismiss, false, false, "+Esc", "P", ""},
+    };
+    for (const auto& row : cases) {
+        SetUp();
+        g_hook_services.send_key = [](Vk vk, Sc, bool up, uintptr_t marker) {
+            sent += (marker == MarkerAsPhysical ? "*" : up ? "-" : "+") + std::to_string(vk) + " ";
+        };
+        sent.clear();
+        static bool forced;
+        forced = row.lock_key_forced;
+        g_hook_services.toggle_forced = [](Vk) { return forced; };
+        VariantSettings settings;
+        for (size_t i = 0; i < row.hotkeys.size(); ++i) {
+            uint16_t action = i + 1 == row.hotkeys.size() ? row.action : 0;
+            Hotkey* hotkey = CreateHotkey(nullptr, action, row.hotkeys[i], settings, nullptr);
+            ASSERT_NE(hotkey, nullptr) << row.hotkeys[i];
+            if (row.criterion_fails)
+                hotkey->first_variant->criterion_type = CriterionIfWinActive;
+        }
+        ApplyHotkeyRegistrations();
+        EXPECT_EQ(Run(row.events), row.verdicts) << row.hotkeys[0] << ": " << row.events;
+        EXPECT_EQ(sent, row.sent) << row.hotkeys[0] << ": " << row.events;
+    }
+}
+
+// SendPlay's playback would be lost behind a Start menu: the user's Win presses wait.
+TEST_F(KeyboardHookTest, WinPressesHeldOffDuringSendPlay) {
+    Define({"$a"});
+    g_send_play_running = true;
+    std::string during = Run("+LWin +LShift");
+    g_send_play_running = false;
+    EXPECT_EQ(during, "SP");
+    EXPECT_EQ(Run("-LWin +LWin"), "PP");
+}
+
+// The LControl the system adds while the script sends AltGr is the script's: it neither
+// completes the user's Control hotkeys nor counts as physically down.
+TEST_F(KeyboardHookTest, SystemControlOfTheScriptsAltGr) {
+    Define({"^a"});
+    g_sending_right_alt_marker = MarkerIgnore;
+    std::string during = Run("+LCtrl");
+    g_sending_right_alt_marker = 0;
+    EXPECT_EQ(during + Run("+a -a"), "PPP");
+    EXPECT_EQ(Posted(), "");
+    EXPECT_EQ(g_modifiers_physical, 0);
+    EXPECT_EQ(Run("-LCtrl +LCtrl +a -a"), "PPSS");
+    EXPECT_EQ(Posted(), "0");
 }
 
 TEST_F(KeyboardHookTest, CtrlAltDelAndWinLForgetTheKeysDown) {

@@ -227,7 +227,8 @@ TEST(ObjectFields, ManyTextKeysAgreeWithAnOrderedMap) {
         } else {
             Put(object, IntegerKey(-(++integer_keys)), IntegerToken(0));
         }
-        if (step % 97 == 0 || step == 3999) {
+        // Now and then, and at every step near the end, when few keys are out of order.
+        if (step % 97 == 0 || step >= 3800) {
             for (const auto& [folded, entry] : model) {
                 int position;
                 Field* field = object.LocateField(TextKey(Folded(folded).c_str()), &position);
