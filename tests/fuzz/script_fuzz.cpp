@@ -151,6 +151,8 @@ struct ModelSnapshot {
     Line* FirstNewLine() const { return last_line ? last_line->next_line : g_script.first_line; }
 
     void Restore() {
+        // The walk below must see every function the input made, in one list.
+        (void)MergePendingFunctions();
         // Functions and variables the input made are emptied (their heap text and objects go)
         // and then forgotten; the records themselves live in the load arena like all others.
         for (int index = 0; index < g_script.function_count; ++index) {
@@ -214,7 +216,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ModelSnapshot snapshot;
     platform::SetScriptResource(script.data(), script.size());
     ResetLineParser();
-    bool loaded = ReadEmbeddedScript("fuzz.qls");
+    // The load sequence closes every script with Exit lines, so that each statement that takes
+    // a body has a line after it, which the linking pass relies on. A Return stands in for
+    // them here: it ends the input's thread without ending the process.
+    bool loaded = ReadEmbeddedScript("fuzz.qls") && g_script.AppendLine(ActionReturn, nullptr, 0) == Ok;
     Line* first = snapshot.FirstNewLine();
     if (loaded && first) {
         ResetPreparseState();
