@@ -1,10 +1,12 @@
 #!/bin/bash
 # The load benchmark: scripts of each shape (bench/load/generate.py) at growing sizes, whose
 # first line is ExitApp, so that each run measures loading. Prints lines per second natively
-# and under Wine (the time of an empty script through the same path subtracted), best of 3;
-# equal figures across a shape's sizes mean loading grows linearly. Under Wine each script is
-# packed once beforehand and the packed executable is what is timed: packing is the tools'
-# work, not the loader's.
+# and under Wine, best of a few runs, with the time of an empty script subtracted; equal
+# figures across a shape's sizes mean loading grows linearly. Natively the time is the whole
+# process's. Under Wine each script is packed once beforehand (packing is the tools' work, not
+# the loader's) and the time is measured inside the process, from its creation to its first
+# line, because Wine's start varies by more than a small script takes to load. A difference
+# below a millisecond prints "-".
 #   bench/load.sh
 set -u
 bench_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -36,13 +38,32 @@ best_seconds() {
     done
     echo "$best"
 }
-# per_second LINES SECONDS: lines per second (a time under a millisecond counts as one).
-per_second() { awk -v lines="$1" -v seconds="$2" 'BEGIN { if (seconds < 0.001) seconds = 0.001; printf "%.0f", lines / seconds }'; }
+# wine_best_us SCRIPT: the best of 5 runs under Wine of SCRIPT packed with its first line
+# replaced by one that prints how long the process has existed (its start and the loading).
+wine_best_us() {
+    local probe="$work/probe.qls" best="" output us
+    {
+        printf '%s\n' 'DllCall("GetSystemTimeAsFileTime", "Int64*", now)'
+        printf '%s\n' 'DllCall("GetProcessTimes", "Ptr", DllCall("GetCurrentProcess", "Ptr"), "Int64*", created, "Int64*", exited, "Int64*", kernel, "Int64*", user)'
+        printf '%s\n' 'FileAppend, % "load_us " (now - created) // 10 "`n", *' ExitApp
+        tail -n +2 "$1"
+    } >"$probe"
+    pack "$probe" "$work/probe.exe"
+    for _ in 1 2 3 4 5; do
+        output=$("$QLS_WINE" "$work/probe.exe" 2>/dev/null </dev/null | tr -d '\r')
+        us=$(sed -n 's/^load_us \([0-9][0-9]*\)$/\1/p' <<<"$output" | tail -1)
+        [ -n "$us" ] || continue
+        if [ -z "$best" ] || [ "$us" -lt "$best" ]; then best=$us; fi
+    done
+    echo "${best:-}"
+}
+
+# per_second LINES SECONDS: lines per second ("-" for a time under a millisecond).
+per_second() { awk -v lines="$1" -v seconds="$2" 'BEGIN { if (seconds < 0.001) print "-"; else printf "%.0f", lines / seconds }'; }
 
 printf 'ExitApp\n' >"$work/empty.qls"
 native_empty=$(best_seconds "$native" "$work/empty.qls")
-pack "$work/empty.qls" "$work/empty.exe"
-wine_empty=$(best_seconds "$QLS_WINE" "$work/empty.exe")
+wine_empty_us=$(wine_best_us "$work/empty.qls")
 printf '%-10s %8s %9s %14s %9s %14s\n' shape lines native_s native_lines/s wine_s wine_lines/s
 for shape in functions commands labels mixed; do
     for size in 25000 50000 100000 200000 800000; do
@@ -50,8 +71,8 @@ for shape in functions commands labels mixed; do
         python3 "$bench_dir/load/generate.py" "$shape" "$size" "$script"
         lines=$(wc -l <"$script")
         native_time=$(echo "$(best_seconds "$native" "$script") - $native_empty" | bc -l)
-        pack "$script" "$work/$shape.exe"
-        wine_time=$(echo "$(best_seconds "$QLS_WINE" "$work/$shape.exe") - $wine_empty" | bc -l)
+        wine_us=$(wine_best_us "$script")
+        wine_time=$(awk -v us="${wine_us:-0}" -v empty="${wine_empty_us:-0}" 'BEGIN { printf "%.3f", (us - empty) / 1e6 }')
         printf '%-10s %8d %9.3f %14s %9.3f %14s\n' "$shape" "$lines" "$native_time" \
             "$(per_second "$lines" "$native_time")" "$wine_time" "$(per_second "$lines" "$wine_time")"
     done

@@ -124,8 +124,9 @@ if [ -z "$pattern" ]; then
         echo '```'
         if [ -s "$load_table" ]; then
             echo
-            echo "Loading (bench/load.sh): lines per second of scripts whose first line is ExitApp, the"
-            echo "start-up of an empty script subtracted, best of 3."
+            echo "Loading (bench/load.sh): lines per second of scripts whose first line is ExitApp, an"
+            echo "empty script's time subtracted: natively the whole process's, best of 3; under Wine"
+            echo "from the process's creation to its first line, best of 5."
             echo
             echo '```'
             cat "$load_table"

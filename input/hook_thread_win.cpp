@@ -95,7 +95,7 @@ void ApplyWanted(int wanted, bool reset_state, bool* failed) {
     }
     if ((wanted & 1) && !g_keyboard_hook) {
         if (reset_state)
-            ClearHookState(HookSource::Keyboard);
+            ClearHookState(HookSource::Keyboard, ClearedModifiers::AsPolled);  // a hotkey's modifiers may be held
         g_keyboard_hook = SetWindowsHookExA(WH_KEYBOARD_LL, KeyboardProc, GetModuleHandleA(nullptr), 0);
         *failed = *failed || !g_keyboard_hook;
     }

@@ -358,11 +358,19 @@ void SetMasksBeforeFiring(bool is_keyboard) {
         else if (LogicallyDown(ModRWin) && not_prefix(VkRWin))
             g_mask_next_release[1] = true;
     }
+    int alt_mask = -1;
     if (LogicallyDown(ModLAlt) && not_prefix(VkLMenu))
-        g_mask_next_release[2] = true;
+        alt_mask = 2;
     else if (LogicallyDown(ModRAlt) && not_prefix(VkRMenu) &&
              !(g_hook_services.layout_has_alt_gr && g_hook_services.layout_has_alt_gr()))
-        g_mask_next_release[3] = true;
+        alt_mask = 3;
+    if (alt_mask < 0)
+        return;
+    // Without the keyboard hook no release of Alt will come by to be masked: mask it now.
+    if (g_installed_hooks & 1)
+        g_mask_next_release[alt_mask] = true;
+    else
+        SendMaskKey();
 }
 
 HookVerdict PassEvent(EventContext& context);
@@ -1229,7 +1237,7 @@ SidedModifiers GetModifierState(ModifierRefresh refresh) {
     return polled;
 }
 
-void ClearHookState(HookSource source) {
+void ClearHookState(HookSource source, ClearedModifiers modifiers) {
     if (source == HookSource::Mouse) {
         for (Vk vk : {VkLButton, VkRButton, VkMButton, VkXButton1, VkXButton2, VkWheelLeft, VkWheelRight, VkWheelDown,
                       VkWheelUp})
@@ -1238,6 +1246,8 @@ void ClearHookState(HookSource source) {
     }
     g_modifiers_physical = 0;
     g_modifiers_logical = g_modifiers_logical_non_ignored = 0;
+    if (modifiers == ClearedModifiers::AsPolled && g_hook_services.async_key_down)
+        g_modifiers_logical = g_modifiers_logical_non_ignored = GetModifierState(ModifierRefresh::Poll);
     for (int vk = 0; vk < 256; ++vk)
         if (!IsMouseVk(static_cast<Vk>(vk)))
             g_physical_key_state[vk] = 0;

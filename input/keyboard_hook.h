@@ -75,8 +75,10 @@ extern uint8_t g_physical_key_state[256];  // 0x80 when down
 enum class ModifierRefresh { Cached, Poll };
 SidedModifiers GetModifierState(ModifierRefresh refresh);
 
-// Forgets the key state: all keys up.
-void ClearHookState(HookSource source);
+// Forgets the key state: all keys up, or (for a hook installed while keys may be held) the
+// logical modifiers as the system has them now.
+enum class ClearedModifiers { AllUp, AsPolled };
+void ClearHookState(HookSource source, ClearedModifiers modifiers = ClearedModifiers::AllUp);
 
 // Mask key sent around lone Win/Alt releases, from #MenuMaskKey.
 extern Vk g_menu_mask_vk;

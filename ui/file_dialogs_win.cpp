@@ -3,6 +3,7 @@
 #include <commdlg.h>
 #include <ole2.h>
 #include <shlobj.h>
+#include <commctrl.h>
 
 #include <string>
 #include <vector>
@@ -60,11 +61,63 @@ bool SameFolder(std::string left, std::string right) {
     return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, left.c_str(), -1, right.c_str(), -1) == CSTR_EQUAL;
 }
 
-// Selects the folder named after "*" once the dialog has built its tree. Wine's dialog can
-// miss it on the first attempt in a process (it stops at the drive, whose volume it fails to
-// query, "Read access denied for device Z:\"): the selection it reports back is checked and
-// the attempt repeated a few times (on Windows the first one holds). All of it happens
-// before the dialog is shown, so nothing can press OK in between.
+// Asks the dialog to select `path` and tells whether the selection it reports back names it.
+bool DialogSelects(HWND dialog, const std::string& path) {
+    g_reported_selection.clear();
+    SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(path.c_str()));
+    return SameFolder(g_reported_selection, path);
+}
+
+BOOL CALLBACK FindFolderTree(HWND window, LPARAM found) {
+    char class_name[32] = "";
+    GetClassNameA(window, class_name, sizeof class_name);
+    if (lstrcmpiA(class_name, WC_TREEVIEWA) != 0)
+        return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+std::string ItemText(HWND tree, HTREEITEM item) {
+    char text[MAX_PATH] = "";
+    TVITEMA query{};
+    query.mask = TVIF_TEXT;
+    query.hItem = item;
+    query.pszText = text;
+    query.cchTextMax = MAX_PATH;
+    return SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&query)) ? text : "";
+}
+
+// Selects the child of `parent` whose folder is `path`, checked by the path the dialog
+// reports. The child whose caption is the folder's name is tried first; only when none
+// matches (a caption the shell words differently) is every child tried in turn.
+bool SelectChild(HWND tree, HTREEITEM parent, const std::string& path, const std::string& name) {
+    SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(parent));
+    auto children = [&](auto&& visit) {
+        for (auto child = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(parent)));
+             child; child = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(child)))) {
+            if (visit(child))
+                return true;
+        }
+        return false;
+    };
+    auto selects = [&](HTREEITEM child) {
+        g_reported_selection.clear();
+        SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(child));
+        return SameFolder(g_reported_selection, path);
+    };
+    if (children([&](HTREEITEM child) { return SameFolder(ItemText(tree, child), name) && selects(child); }))
+        return true;
+    return children(selects);
+}
+
+// Selects the folder named after "*" once the dialog has built its tree. Wine's dialog finds
+// each folder of the path by comparing the item it listed when it first opened the parent
+// with one made afresh, byte for byte, times included: a folder changed in between (a busy
+// temporary folder, whose times move all the time) no longer matches, and asking again cannot
+// help, as the dialog lists a folder only once. So when the dialog misses, the deepest folder
+// of the path that it does find is selected, and the rest of the path item by item from
+// there, each step checked by the path the dialog reports (on Windows the first request
+// holds). All of it happens before the dialog is shown, so nothing can press OK in between.
 int CALLBACK SelectStartingFolder(HWND dialog, UINT message, LPARAM parameter, LPARAM selection) {
     if (message == BFFM_SELCHANGED) {
         char path[MAX_PATH] = "";
@@ -73,12 +126,31 @@ int CALLBACK SelectStartingFolder(HWND dialog, UINT message, LPARAM parameter, L
     }
     if (message != BFFM_INITIALIZED || !selection)
         return 0;
-    const char* wanted = reinterpret_cast<const char*>(selection);
-    constexpr int Attempts = 5;
-    for (int attempt = 0; attempt < Attempts; ++attempt) {
-        g_reported_selection.clear();
-        SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, selection);
-        if (SameFolder(g_reported_selection, wanted))
+    std::string wanted = reinterpret_cast<const char*>(selection);
+    while (wanted.size() > 3 && wanted.back() == '\\')
+        wanted.pop_back();
+    if (DialogSelects(dialog, wanted))
+        return 0;
+    // Where each folder of the path ends: a drive's root keeps its backslash ("C:\"), and
+    // the backslashes that open a network path end nothing.
+    std::vector<size_t> ends;
+    for (size_t index = 2; index < wanted.size(); ++index) {
+        if (wanted[index] == '\\')
+            ends.push_back(wanted[index - 1] == ':' ? index + 1 : index);
+    }
+    ends.push_back(wanted.size());
+    size_t found = ends.size() - 1;
+    while (found > 0 && !DialogSelects(dialog, wanted.substr(0, ends[found - 1])))
+        --found;
+    if (found == 0)
+        return 0;
+    HWND tree = nullptr;
+    EnumChildWindows(dialog, FindFolderTree, reinterpret_cast<LPARAM>(&tree));
+    for (size_t level = found; tree && level < ends.size(); ++level) {
+        auto parent = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+        size_t name_start = ends[level - 1] + (wanted[ends[level - 1] - 1] == '\\' ? 0 : 1);
+        std::string name = wanted.substr(name_start, ends[level] - name_start);
+        if (!parent || !SelectChild(tree, parent, wanted.substr(0, ends[level]), name))
             break;
     }
     return 0;

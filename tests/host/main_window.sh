@@ -25,7 +25,10 @@ start() {
     title=$(qls_winpath "$work/$name.exe")
     "$QLS_WINE" "$qlswatch_exe" --dialogs --timeout 60 "$(qls_winpath "$name.exe")" </dev/null >"$name.out" 2>"$name.err" &
     copy=$!
-    probe wait Quillstone "$title" 20000
+    probe wait Quillstone "$title" 20000 && return 0
+    # Why the copy has no window is in what its watcher said (a program Wine could not start).
+    echo "$name: no main window within 20 s; the watcher said: $(tr -d '\r' <"$name.err")"
+    return 1
 }
 
 # ended ROW NAME OUTPUT: the copy ended with code 0, wrote OUTPUT and showed no dialog.

@@ -314,6 +314,40 @@ TEST_F(KeyboardHookTest, SystemControlOfTheScriptsAltGr) {
     EXPECT_EQ(Posted(), "0");
 }
 
+// A hook installed while the user holds Control (the Hotkey command run from a ^ hotkey)
+// starts from the modifiers the system has down; a reset after Ctrl+Alt+Del from none.
+TEST_F(KeyboardHookTest, ClearedStateTakesTheHeldModifiers) {
+    g_hook_services.async_key_down = [](Vk vk) { return vk == VkLControl; };
+    Define({"^a"});
+    ClearHookState(HookSource::Keyboard, ClearedModifiers::AsPolled);
+    EXPECT_EQ(g_modifiers_logical, ModLCtrl);
+    EXPECT_EQ(g_modifiers_physical, 0);
+    EXPECT_EQ(Run("+a -a"), "SS");
+    EXPECT_EQ(Posted(), "0");
+    ClearHookState(HookSource::Keyboard, ClearedModifiers::AllUp);
+    EXPECT_EQ(g_modifiers_logical, 0);
+}
+
+// A mouse-only script sees no Alt release to mask: an Alt+click hotkey masks Alt at once, so
+// the release that follows opens no menu bar.
+TEST_F(KeyboardHookTest, MouseHotkeyMasksAltAtOnce) {
+    static std::string sent;
+    sent.clear();
+    g_hook_services.send_key = [](Vk vk, Sc, bool up, uintptr_t) { sent += (up ? "-" : "+") + std::to_string(vk) + " "; };
+    g_hook_services.async_key_down = [](Vk vk) { return vk == VkLMenu; };
+    Define({"!LButton"});
+    int installed = g_installed_hooks;
+    g_installed_hooks = 2;
+    HookEvent click;
+    click.vk = VkLButton;
+    click.tick = 1000;
+    HookVerdict verdict = ProcessMouseEvent(click);
+    g_installed_hooks = installed;
+    EXPECT_EQ(verdict, HookVerdict::Suppress);
+    EXPECT_EQ(Posted(), "0");
+    EXPECT_EQ(sent, "+17 -17 ");
+}
+
 TEST_F(KeyboardHookTest, CtrlAltDelAndWinLForgetTheKeysDown) {
     Define({"$a"});
     Run("+LCtrl +LAlt");
