@@ -883,6 +883,18 @@ char* WriteText(ExpansionArea& area, const char* text, size_t length, ResultCode
     return start;
 }
 
+// One level of evaluation: a frame sized for the expression, counted in g_depth while it runs.
+struct EvaluationLevel {
+    explicit EvaluationLevel(const EvalToken* postfix) : frame(AcquireFrame()) {
+        frame.Prepare(CompiledTokenCount(postfix) + 1);
+        ++g_depth;
+    }
+    ~EvaluationLevel() { --g_depth; }
+    EvaluationLevel(const EvaluationLevel&) = delete;
+    EvaluationLevel& operator=(const EvaluationLevel&) = delete;
+    Frame& frame;
+};
+
 }  // namespace
 
 ResultCode EvaluateCondition(Line& line, int argument_index, bool& truth) {
@@ -890,13 +902,8 @@ ResultCode EvaluateCondition(Line& line, int argument_index, bool& truth) {
     auto* postfix = static_cast<const EvalToken*>(line.args[argument_index].compiled);
     if (!postfix)
         return Ok;
-    Frame& frame = AcquireFrame();
-    frame.Prepare(CompiledTokenCount(postfix) + 1);
-    ++g_depth;
-    struct DepthGuard {
-        ~DepthGuard() { --g_depth; }
-    } depth_guard;
-    Evaluation evaluation(line, frame);
+    EvaluationLevel level(postfix);
+    Evaluation evaluation(line, level.frame);
     ResultCode result = evaluation.Run(postfix);
     if (result != Ok)
         return result;
@@ -930,13 +937,8 @@ char* EvaluateExpression(Line& line, int argument_index, ResultCode& result, Eva
     if (!postfix)
         return g_empty_string;
 
-    Frame& frame = AcquireFrame();
-    frame.Prepare(CompiledTokenCount(postfix) + 1);
-    ++g_depth;
-    struct DepthGuard {
-        ~DepthGuard() { --g_depth; }
-    } depth_guard;
-    Evaluation evaluation(line, frame);
+    EvaluationLevel level(postfix);
+    Evaluation evaluation(line, level.frame);
     result = evaluation.Run(postfix);
     if (result != Ok)
         return nullptr;
