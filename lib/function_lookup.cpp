@@ -23,30 +23,13 @@ constexpr int InitialFunctionCapacity = 100;
 constexpr int DirectInsertLimit = 4096;
 constexpr int PendingFunctionCapacity = 512;
 
-// Binary search of one sorted list; `position` receives where `name` belongs when absent.
-Func* SearchList(Func** list, int count, const char* name, size_t length, int* position) {
-    int low = 0, high = count - 1;
-    while (low <= high) {
-        int middle = (low + high) / 2;
-        int result = CompareNames(name, length, list[middle]->name);
-        if (result == 0)
-            return list[middle];
-        if (result < 0)
-            high = middle - 1;
-        else
-            low = middle + 1;
-    }
-    *position = low;
-    return nullptr;
-}
-
 // `position` is in the main list, and meaningful only while the pending list is empty.
 Func* SearchFunctions(const char* name, size_t length, int* position) {
-    if (Func* found = SearchList(g_script.functions, g_script.function_count, name, length, position))
+    if (Func* found = FindByName(g_script.functions, g_script.function_count, name, length, position))
         return found;
     int pending_position = 0;
     if (g_script.pending_function_count) {
-        if (Func* found = SearchList(g_script.pending_functions, g_script.pending_function_count, name, length,
+        if (Func* found = FindByName(g_script.pending_functions, g_script.pending_function_count, name, length,
                                      &pending_position))
             return found;
         *position = -1;
@@ -103,7 +86,7 @@ bool TryInsertFunction(Func* function, int insert_position) {
     size_t length = strlen(function->name);
     if (g_script.pending_function_count == 0 && g_script.function_count < DirectInsertLimit) {
         if (insert_position < 0)
-            SearchList(g_script.functions, g_script.function_count, function->name, length, &insert_position);
+            FindByName(g_script.functions, g_script.function_count, function->name, length, &insert_position);
         if (!TryGrowMain(g_script.function_count + 1))
             return false;
         memmove(g_script.functions + insert_position + 1, g_script.functions + insert_position,
@@ -120,7 +103,7 @@ bool TryInsertFunction(Func* function, int insert_position) {
         }
     }
     int position = 0;
-    SearchList(g_script.pending_functions, g_script.pending_function_count, function->name, length, &position);
+    FindByName(g_script.pending_functions, g_script.pending_function_count, function->name, length, &position);
     memmove(g_script.pending_functions + position + 1, g_script.pending_functions + position,
             sizeof(Func*) * static_cast<size_t>(g_script.pending_function_count - position));
     g_script.pending_functions[position] = function;
@@ -140,7 +123,7 @@ bool MergePendingFunctions() {
     for (int pending_index = pending - 1; pending_index >= 0; --pending_index) {
         Func* candidate = g_script.pending_functions[pending_index];
         int position = 0;
-        SearchList(g_script.functions, main_end, candidate->name, strlen(candidate->name), &position);
+        FindByName(g_script.functions, main_end, candidate->name, strlen(candidate->name), &position);
         int target = position + pending_index + 1;  // where the run after `position` now starts
         memmove(g_script.functions + target, g_script.functions + position,
                 sizeof(Func*) * static_cast<size_t>(main_end - position));

@@ -69,6 +69,25 @@ inline int CompareNames(const char* name, size_t length, const char* listed_name
     }
 }
 
+// Binary search of `count` records sorted by CompareNames on their `name` field. Null when
+// absent, with `position` receiving where such a name belongs.
+template <typename Record>
+Record* FindByName(Record* const* records, int count, const char* name, size_t length, int* position) {
+    int low = 0, high = count - 1;
+    while (low <= high) {
+        int middle = (low + high) / 2;
+        int result = CompareNames(name, length, records[middle]->name);
+        if (result == 0)
+            return records[middle];
+        if (result < 0)
+            high = middle - 1;
+        else
+            low = middle + 1;
+    }
+    *position = low;
+    return nullptr;
+}
+
 // Whether `text` begins with `prefix`, ignoring ASCII case.
 inline bool StartsWithIgnoringCase(const char* text, const char* prefix) {
     for (; *prefix; ++text, ++prefix)

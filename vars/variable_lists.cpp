@@ -68,33 +68,17 @@ VariableList LocalList(Func& function) {
 }
 
 // Binary search. Returns the variable, or null with *position set to where the name belongs.
-Variable* SearchArray(Variable** items, int count, const char* name, size_t length, int* position) {
-    int low = 0, high = count - 1;
-    while (low <= high) {
-        int middle = (low + high) / 2;
-        int result = CompareNames(name, length, items[middle]->name);
-        if (result == 0)
-            return items[middle];
-        if (result < 0)
-            high = middle - 1;
-        else
-            low = middle + 1;
-    }
-    *position = low;
-    return nullptr;
-}
-
 // Searches the main array, then the overflow array. The position returned is one in the
 // array a new variable goes into: the overflow array once it exists.
 Variable* SearchList(const VariableList& list, const char* name, size_t length, int* position) {
     int main_position = 0;
-    if (Variable* found = SearchArray(list.items, list.count, name, length, &main_position))
+    if (Variable* found = FindByName(list.items, list.count, name, length, &main_position))
         return found;
     if (!list.overflow) {
         *position = main_position;
         return nullptr;
     }
-    return SearchArray(list.overflow, list.overflow_count, name, length, position);
+    return FindByName(list.overflow, list.overflow_count, name, length, position);
 }
 
 bool TryGrowMain(const VariableList& list) {
